@@ -1,0 +1,37 @@
+# The two set-up commands: `make demo` and `make test`. Each installs the Debian packages it lacks,
+# configures and builds into build/ (programs and tools in build/bin), then runs.
+
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build build-asan test test-unit test-asan demo bench clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j$(JOBS)
+
+build-asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-asan -j$(JOBS)
+
+# Every test of build/, then the unit tests again under AddressSanitizer and UBSan.
+test: build build-asan
+	ctest --test-dir build --output-on-failure -j$(JOBS)
+	ctest --test-dir build-asan -L unit --output-on-failure -j$(JOBS)
+
+test-unit: build
+	ctest --test-dir build -L unit --output-on-failure -j$(JOBS)
+
+demo: build
+	@bash examples/run-demo.sh
+
+bench: build
+	@bash bench/run.sh
+
+clean:
+	rm -rf build build-asan

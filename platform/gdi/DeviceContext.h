@@ -1,0 +1,60 @@
+/*
+ * DeviceContext.h -- the state behind an HDC: what it draws on, where logical (0,0) lies on that
+ * surface, the clip rectangle, colours, modes and the selected objects.
+ *
+ * A memory context draws on the surface of its selected bitmap; a window context (GetDC,
+ * BeginPaint) draws on the top-level window's surface with the window's origin and clip. All
+ * drawing code goes through toPixel() so that colours come out as the emulated display stores them.
+ */
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gdi/GdiObject.h"
+#include "gdi/Surface.h"
+
+namespace mv::gdi {
+
+class DeviceContext : public GdiObject {
+public:
+    ObjectKind kind() const override { return ObjectKind::DeviceContext; }
+
+    std::shared_ptr<gfx::Surface> surface;   // null for a memory context without a bitmap
+    POINT origin{0, 0};                      // surface position of logical (0, 0)
+    gfx::IntRect clip;                       // surface coordinates; drawing never leaves it
+    bool isMemory = false;
+    bool isDisplay = false;                  // draws on a window of the emulated display
+
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+
+    HFONT font = nullptr;
+    HBRUSH brush = nullptr;
+    HPEN pen = nullptr;
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = nullptr;
+
+    // A colour as this context's surface stores it: black or white on a monochrome surface, the
+    // nearest system-palette colour on an 8-bit display surface, 5-6-5 on a 16-bit one.
+    gfx::Pixel toPixel(COLORREF color) const;
+};
+
+DeviceContext* lookupDC(HDC hdc);
+
+// Window contexts for the window system: draws on `surface` with logical (0,0) at `origin` and
+// never outside `clip` (both in surface coordinates).
+HDC createWindowDC(std::shared_ptr<gfx::Surface> surface, POINT origin, const gfx::IntRect& clip);
+void destroyWindowDC(HDC hdc);
+
+// The emulated display: its depth (from the machine) and, at 8 bits per pixel, its system palette.
+int displayBitsPerPixel();
+
+// The surface of a bitmap, for snapshots and tests.
+std::shared_ptr<gfx::Surface> surfaceOfBitmap(HBITMAP bitmap);
+
+// Writes a surface as a PNG file (host path); false when the file cannot be written.
+bool writePng(const gfx::Surface& surface, const char* hostPath);
+
+} // namespace mv::gdi

@@ -1,0 +1,43 @@
+/*
+ * GdiObject.h -- the objects behind GDI handles (brushes, pens, fonts, bitmaps, palettes, device
+ * contexts) and the one table they all live in, so that SelectObject, GetObject and DeleteObject
+ * can take any of them.
+ */
+#pragma once
+
+#include <memory>
+
+#include <windows.h>
+
+#include "core/HandleTable.h"
+
+namespace mv::gdi {
+
+enum class ObjectKind { Brush, Pen, Font, Bitmap, Palette, DeviceContext };
+
+class GdiObject {
+public:
+    virtual ~GdiObject() = default;
+    virtual ObjectKind kind() const = 0;
+    // GetObject: copies the object's description (BITMAP, LOGFONT, ...) and returns the bytes copied.
+    virtual int describe(int bufferSize, void* buffer) const { return 0; }
+    bool stock = false;   // stock objects ignore DeleteObject
+};
+
+HandleTable<GdiObject>& objects();
+
+// Adds an object and returns its handle (null when the table is full).
+template <typename H>
+H addObject(std::shared_ptr<GdiObject> object)
+{
+    return toHandle<H>(objects().add(std::move(object)));
+}
+
+// The object of a handle when it is of type T, else null.
+template <typename T, typename H>
+T* lookup(H handle)
+{
+    return dynamic_cast<T*>(objects().get(fromHandle(handle)));
+}
+
+} // namespace mv::gdi

@@ -1,0 +1,47 @@
+/*
+ * Trace.h -- the run trace: one JSON object per line, appended by every program of an mvrun run.
+ *
+ *   mv::trace::Event("winexec").str("cmd", cmd).num("show", show).num("result", result).emit();
+ *
+ * Each line starts with "t" (milliseconds since the run began), "pid", "prog" (the program's file
+ * name without extension, upper case) and "ev". Without a trace file, building an event costs a
+ * check of one flag and emit() writes nothing.
+ */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <windows.h>
+
+namespace mv::trace {
+
+bool enabled();
+// Sets or clears the trace file of this process (the MV_TRACE environment variable sets it at start).
+void setFile(const std::string& hostPath);
+// The name shown as "prog", set once the program's module path is known.
+void setProgramName(std::string_view name);
+
+class Event {
+public:
+    explicit Event(std::string_view name);
+    Event& str(std::string_view key, std::string_view value);
+    Event& num(std::string_view key, int64_t value);
+    Event& boolean(std::string_view key, bool value);
+    Event& rect(std::string_view key, const RECT& value);   // [left, top, right, bottom]
+    Event& strings(std::string_view key, const std::vector<std::string>& values);
+    // Writes the line with one write() call, so lines of different processes never interleave.
+    void emit();
+
+private:
+    void key(std::string_view name);
+    bool on_;
+    std::string line_;
+};
+
+// A JSON string literal for text in the Windows code page (bytes from 0x80 up read as cp1252).
+std::string jsonString(std::string_view text);
+
+} // namespace mv::trace
