@@ -1,0 +1,115 @@
+/*
+ * ResourceApi.cpp -- FindResource, LoadResource, LockResource, FreeResource, SizeofResource,
+ * LoadString and LoadBitmap over the compiled-in resource table.
+ *
+ * A program has one module, so the instance handle only has to be non-null for the program's own
+ * resources. HRSRC and the HGLOBAL of a loaded resource are both handles onto the same table entry;
+ * the data is constant and is never copied.
+ */
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/HandleTable.h"
+#include "resources/ResourceTable.h"
+
+namespace mv::res {
+namespace {
+
+struct LoadedResource {
+    const ResourceEntry* entry;
+};
+
+HandleTable<LoadedResource>& handles()
+{
+    static HandleTable<LoadedResource> table(handle_range::ResourceFirst, handle_range::ResourceLast);
+    return table;
+}
+
+// Resource handles are made once per entry and kept: Windows programs may find the same resource
+// many times and free it each time.
+uint16_t handleOf(const ResourceEntry* entry)
+{
+    uint16_t found = 0;
+    handles().forEach([&](uint16_t handle, const LoadedResource& r) {
+        if (r.entry == entry)
+            found = handle;
+    });
+    return found ? found : handles().add(std::make_shared<LoadedResource>(LoadedResource{entry}));
+}
+
+const ResourceEntry* entryOf(uintptr_t handle)
+{
+    LoadedResource* r = handles().get(handle);
+    return r ? r->entry : nullptr;
+}
+
+uint16_t typeNumber(LPCSTR type) { return IS_INTRESOURCE(type) ? LOWORD(type) : 0; }
+
+} // namespace
+} // namespace mv::res
+
+using namespace mv;
+
+HRSRC WINAPI FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType)
+{
+    const res::ResourceEntry* entry = res::findResource(lpName, res::typeNumber(lpType));
+    return entry ? toHandle<HRSRC>(res::handleOf(entry)) : nullptr;
+}
+
+HGLOBAL WINAPI LoadResource(HINSTANCE hInstance, HRSRC hResInfo)
+{
+    return res::entryOf(fromHandle(hResInfo)) ? reinterpret_cast<HGLOBAL>(hResInfo) : nullptr;
+}
+
+LPVOID WINAPI LockResource(HGLOBAL hResData)
+{
+    const res::ResourceEntry* entry = res::entryOf(fromHandle(hResData));
+    return entry ? const_cast<void*>(entry->data) : nullptr;
+}
+
+BOOL WINAPI FreeResource(HGLOBAL hResData) { return res::entryOf(fromHandle(hResData)) != nullptr; }
+
+DWORD WINAPI SizeofResource(HINSTANCE hInstance, HRSRC hResInfo)
+{
+    const res::ResourceEntry* entry = res::entryOf(fromHandle(hResInfo));
+    return entry ? static_cast<DWORD>(entry->size) : 0;
+}
+
+int WINAPI LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax)
+{
+    if (!lpBuffer || nBufferMax <= 0)
+        return 0;
+    const res::ResourceEntry* entry = res::findResource(MAKEINTRESOURCE(uID), res::typeNumber(RT_STRING));
+    if (!entry) {
+        lpBuffer[0] = '\0';
+        return 0;
+    }
+    size_t length = std::min(entry->size, static_cast<size_t>(nBufferMax - 1));
+    std::memcpy(lpBuffer, entry->data, length);
+    lpBuffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)
+{
+    const res::ResourceEntry* entry = res::findResource(lpBitmapName, res::typeNumber(RT_BITMAP));
+    if (!entry || entry->size < sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    auto* header = static_cast<const BITMAPINFOHEADER*>(entry->data);
+    if (header->biSize != sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    // Colour entries in front of the pixels: 2 to the bit count, or fewer when biClrUsed says so.
+    DWORD colours = header->biBitCount > 8 ? 0 : 1u << header->biBitCount;
+    if (header->biClrUsed && header->biClrUsed < colours)
+        colours = header->biClrUsed;
+    size_t bitsOffset = header->biSize + 4 * static_cast<size_t>(colours);
+    if (bitsOffset > entry->size)
+        return nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBitmap(screen, header, CBM_INIT, static_cast<const BYTE*>(entry->data) + bitsOffset,
+                                    reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}

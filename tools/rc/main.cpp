@@ -1,0 +1,95 @@
+/*
+ * main.cpp -- the resource compiler: `rc SCRIPT.rc -o OUT.cpp [--depfile OUT.d]`.
+ *
+ * A bad script is reported as "file:line: reason" on stderr with exit status 1 and no output file,
+ * so the build stops there.
+ */
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "CompileError.h"
+#include "Emitter.h"
+#include "Parser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: rc SCRIPT.rc -o OUTPUT.cpp [--depfile OUTPUT.d]\n";
+    return 2;
+}
+
+// Writes through a temporary file, so a failed or interrupted run never leaves half an output.
+bool writeAtomically(const fs::path& path, const std::string& content)
+{
+    fs::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!(out << content))
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    return !ec;
+}
+
+std::string escapeForMake(const std::string& path)
+{
+    std::string out;
+    for (char c : path) {
+        if (c == ' ' || c == '#')
+            out += '\\';
+        if (c == '$')
+            out += '$';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string input, output, depfile;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-o" && i + 1 < argc)
+            output = argv[++i];
+        else if (arg == "--depfile" && i + 1 < argc)
+            depfile = argv[++i];
+        else if (!arg.empty() && arg[0] != '-' && input.empty())
+            input = arg;
+        else
+            return usage();
+    }
+    if (input.empty() || output.empty())
+        return usage();
+
+    try {
+        mv::rc::Script script = mv::rc::parseScript(input);
+        std::ostringstream source;
+        mv::rc::emitSource(script, fs::path(input).filename().string(), source);
+        if (!writeAtomically(output, source.str())) {
+            std::cerr << "rc: cannot write " << output << "\n";
+            return 1;
+        }
+        if (!depfile.empty()) {
+            std::string rule = escapeForMake(output) + ":";
+            for (const auto& dependency : script.dependencies)
+                rule += " " + escapeForMake(dependency);
+            if (!writeAtomically(depfile, rule + "\n")) {
+                std::cerr << "rc: cannot write " << depfile << "\n";
+                return 1;
+            }
+        }
+    } catch (const mv::rc::CompileError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
