@@ -53,6 +53,9 @@ public:
     // The machine of this process: MV_MACHINE, else the user's default machine
     // ($XDG_DATA_HOME/mvsuite/machine or ~/.local/share/mvsuite/machine), with the run's overrides.
     static Machine& current();
+    // What current() opens on first use: the folder of MV_MACHINE (or the default machine) with the
+    // overrides of MV_DRIVES and MV_WINDOWS applied.
+    static std::optional<Machine> openFromEnvironment(std::string& error);
     // Makes another machine current (MvUseMachine and tests).
     static void setCurrent(Machine machine);
 
@@ -79,6 +82,8 @@ public:
     std::vector<std::pair<std::string, std::string>> exportForChild() const;
 
 private:
+    friend struct MachineLoader;   // reads machine.ini into the fields below (MachineIni.cpp)
+
     std::filesystem::path folder_;
     std::vector<Drive> drives_;
     std::vector<Drive> mounted_;

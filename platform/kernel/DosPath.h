@@ -1,0 +1,57 @@
+/*
+ * DosPath.h -- DOS paths on the machine's drives: the full form of a DOS path and the host path
+ * behind it, and back.
+ *
+ * A DOS path is "X:\DIR\FILE", "X:REL", "\DIR" or "REL"; a path without a drive takes the current
+ * drive, a path without a leading backslash starts at the current directory of its drive. "." and
+ * ".." are resolved by name, and ".." at a drive's root stays at the root, so a path never leaves
+ * its drive. Only the backslash separates: a '/' (or a ':' after the drive) cannot be part of a DOS
+ * name, and such a path is invalid.
+ *
+ * On the host every existing component is looked up without regard to case, so a CD written as
+ * MIRABE.INI answers to mirabe.ini; components that do not exist yet keep the caller's spelling.
+ * Symbolic links on a drive are followed only while they lead to a place on the same drive.
+ */
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Machine.h"
+
+namespace mv::kernel {
+
+enum class PathStatus {
+    Ok,
+    BadName,    // not a DOS path: empty, '/', ':' inside, control characters
+    NoDrive,    // the drive letter names no drive of the machine
+    Escapes,    // a symbolic link on the drive leads off the drive, or dangles
+};
+
+// A path in full form: drive letter (upper case) and the components below the root.
+struct DosName {
+    char drive = 'C';
+    std::vector<std::string> parts;
+    // "X:\PART\PART", or "X:\" for the root.
+    std::string text() const;
+};
+
+// The full form of a DOS path, against the current drive and directories. nullopt for BadName.
+std::optional<DosName> fullDosName(std::string_view path);
+
+struct ResolvedPath {
+    DosName name;
+    std::filesystem::path host;   // absolute host path
+    const Drive* drive = nullptr;
+    size_t missing = 0;           // trailing components of name that do not exist on the host
+};
+
+std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status = nullptr);
+
+// The DOS path of a host path that lies on one of the machine's drives ("X:\..."); nullopt otherwise.
+std::optional<std::string> dosPathOfHost(const std::filesystem::path& host);
+
+} // namespace mv::kernel

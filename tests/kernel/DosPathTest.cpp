@@ -1,0 +1,184 @@
+/*
+ * DosPathTest.cpp -- DOS paths through the drive map: case-blind lookup, relative paths against the
+ * current drive and per-drive directories, "." and "..", refused names, symbolic links and the way
+ * back from host paths.
+ */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <mvplatform.h>
+
+#include "TempMachine.h"
+#include "kernel/Process.h"
+
+namespace fs = std::filesystem;
+using namespace mv::kernel;
+
+namespace {
+
+std::string dosToHost(const std::string& dos)
+{
+    char host[4096];
+    return MvDosToHostPath(dos.c_str(), host, sizeof host) ? host : "<fail>";
+}
+
+struct CdMachine : ::testing::Test {
+    TempMachine m;
+    fs::path cd;
+    void SetUp() override
+    {
+        cd = m.mount('E', "cdrom");
+        fs::create_directories(cd / "ENU" / "Set1" / "DISK1");
+        std::ofstream(cd / "MIRABE.INI") << "[x]\r\n";
+        std::ofstream(cd / "ENU" / "Set1" / "readme.TXT") << "r";
+    }
+};
+
+} // namespace
+
+TEST_F(CdMachine, ResolvesAbsoluteAndRelativePaths)
+{
+    fs::path c = m.folder() / "drives" / "c";
+    ASSERT_TRUE(setCurrentDrive('e'));
+    ASSERT_TRUE(setCurrentDirectory('E', "\\enu\\SET1"));
+    ASSERT_TRUE(setCurrentDirectory('C', "\\windows"));
+    struct Case {
+        const char* dos;
+        fs::path host;
+    } cases[] = {
+        {"E:\\mirabe.ini", cd / "MIRABE.INI"},                     // existing names keep the host spelling
+        {"e:\\Enu\\set1\\README.txt", cd / "ENU/Set1/readme.TXT"},
+        {"E:\\ENU\\SET1\\NEW\\FILE.TXT", cd / "ENU/Set1/NEW/FILE.TXT"},   // missing names keep the caller's
+        {"E:\\", cd},
+        {"E:", cd / "ENU/Set1"},                                    // the drive's current directory
+        {"readme.txt", cd / "ENU/Set1/readme.TXT"},                 // current drive and directory
+        {"disk1\\..\\.\\readme.txt", cd / "ENU/Set1/readme.TXT"},
+        {"\\mirabe.ini", cd / "MIRABE.INI"},                        // root of the current drive
+        {"C:win.ini", c / "WINDOWS/WIN.INI"},                       // C:'s own current directory
+        {"C:..\\TEMP", c / "TEMP"},
+        {"E:\\..\\..\\mirabe.ini", cd / "MIRABE.INI"},              // ".." at the root stays there
+        {"E:\\ENU\\\\SET1\\", cd / "ENU/Set1"},                     // doubled and trailing backslashes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dosToHost(c.dos), c.host.string()) << c.dos;
+}
+
+TEST_F(CdMachine, RefusesWhatIsNoDosPath)
+{
+    const char* refused[] = {
+        "",               // nothing
+        "Q:\\FILE",       // no such drive
+        "E:/MIRABE.INI",  // '/' is not a separator and cannot be part of a DOS name
+        "E:\\ENU/SET1",
+        "E:\\A:B",        // ':' only after the drive letter
+        "1:\\FILE",
+        "E:\\A|B", "E:\\A<B", "E:\\\x01",
+    };
+    for (const char* dos : refused)
+        EXPECT_EQ(dosToHost(dos), "<fail>") << dos;
+    EXPECT_FALSE(MvDosToHostPath(nullptr, nullptr, 0));
+}
+
+TEST_F(CdMachine, OverlongResultsFailAndWriteOnlyWhatFits)
+{
+    std::string host = dosToHost("E:\\MIRABE.INI");
+    std::vector<char> buffer(host.size() + 1, 'x');
+    EXPECT_TRUE(MvDosToHostPath("E:\\MIRABE.INI", buffer.data(), buffer.size()));
+    EXPECT_EQ(std::string(buffer.data()), host);
+    buffer.assign(host.size() + 2, 'x');
+    EXPECT_FALSE(MvDosToHostPath("E:\\MIRABE.INI", buffer.data(), host.size()));
+    EXPECT_EQ(buffer[host.size()], 'x');
+
+    char dos[16];
+    ASSERT_TRUE(MvHostToDosPath((cd / "MIRABE.INI").c_str(), dos, 14));   // "E:\MIRABE.INI" + NUL
+    EXPECT_STREQ(dos, "E:\\MIRABE.INI");
+    EXPECT_FALSE(MvHostToDosPath((cd / "MIRABE.INI").c_str(), dos, 13));
+}
+
+TEST_F(CdMachine, ChoosesOneOfNamesThatDifferOnlyInCase)
+{
+    std::ofstream(cd / "Dup.txt") << "b";
+    std::ofstream(cd / "DUP.TXT") << "a";
+    EXPECT_EQ(dosToHost("E:\\Dup.txt"), (cd / "Dup.txt").string());    // the exact spelling first
+    EXPECT_EQ(dosToHost("E:\\dup.txt"), (cd / "DUP.TXT").string());    // else the first in name order
+}
+
+TEST_F(CdMachine, FollowsSymbolicLinksOnlyOnTheDrive)
+{
+    fs::path outside = m.folder() / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret") << "s";
+    fs::create_directory_symlink(cd / "ENU", cd / "Lang");
+    fs::create_directory_symlink(outside, cd / "Out");
+    fs::create_symlink(outside / "secret", cd / "Secret.lnk");
+    fs::create_symlink(m.folder() / "nowhere", cd / "Dangling");
+    EXPECT_EQ(dosToHost("E:\\LANG\\SET1\\readme.txt"), (cd / "Lang/Set1/readme.TXT").string());
+    EXPECT_EQ(dosToHost("E:\\OUT\\SECRET"), "<fail>");
+    EXPECT_EQ(dosToHost("E:\\OUT\\NEW"), "<fail>");
+    EXPECT_EQ(dosToHost("E:\\secret.lnk"), "<fail>");
+    EXPECT_EQ(dosToHost("E:\\DANGLING"), "<fail>");   // creating through it would land off the drive
+}
+
+TEST_F(CdMachine, HostPathsMapBackToTheirDrive)
+{
+    struct Case {
+        fs::path host;
+        const char* dos;   // null: not on a drive
+    } cases[] = {
+        {cd / "MIRABE.INI", "E:\\MIRABE.INI"},
+        {cd, "E:\\"},
+        {cd / "ENU" / "." / "Set1" / "", "E:\\ENU\\Set1"},
+        {m.folder() / "drives/c/WINDOWS/WIN.INI", "C:\\WINDOWS\\WIN.INI"},
+        {m.folder() / "drives/cx", nullptr},    // a sibling whose name starts like a drive folder
+        {m.folder(), nullptr},
+        {"/", nullptr},
+    };
+    for (const auto& c : cases) {
+        char dos[260];
+        BOOL ok = MvHostToDosPath(c.host.c_str(), dos, sizeof dos);
+        EXPECT_EQ(ok != FALSE, c.dos != nullptr) << c.host;
+        if (ok && c.dos) {
+            EXPECT_STREQ(dos, c.dos) << c.host;
+        }
+    }
+}
+
+TEST_F(CdMachine, CurrentDirectoriesTravelToChildren)
+{
+    EXPECT_EQ(currentDrive(), 'C');
+    EXPECT_EQ(currentDirectory('E'), "\\");
+    EXPECT_FALSE(setCurrentDrive('Q'));
+    EXPECT_FALSE(setCurrentDirectory('E', "\\NOPE"));
+    EXPECT_FALSE(setCurrentDirectory('E', "\\MIRABE.INI"));   // a file is no directory
+    EXPECT_FALSE(setCurrentDirectory('Q', "\\"));
+    ASSERT_TRUE(setCurrentDirectory('e', "\\enu\\set1\\disk1\\.."));
+    EXPECT_EQ(currentDirectory('E'), "\\ENU\\SET1");
+    ASSERT_TRUE(setCurrentDirectory('E', "DISK1"));            // relative to E:'s directory
+    EXPECT_EQ(currentDirectory('E'), "\\ENU\\SET1\\DISK1");
+    ASSERT_TRUE(setCurrentDirectory('C', "\\WINDOWS"));
+    ASSERT_TRUE(setCurrentDrive('E'));
+
+    auto exported = exportDirectoriesForChild();
+    std::map<std::string, std::string> env(exported.begin(), exported.end());
+    EXPECT_EQ(env["MV_CWD"], "E:\\ENU\\SET1\\DISK1");
+    EXPECT_EQ(env["MV_DIRS"], "C=\\WINDOWS;E=\\ENU\\SET1\\DISK1");
+
+    resetDirectories();
+    EXPECT_EQ(currentDrive(), 'C');
+    EXPECT_EQ(currentDirectory('C'), "\\");
+    for (const auto& [k, v] : env)
+        setenv(k.c_str(), v.c_str(), 1);
+    importDirectories();
+    unsetenv("MV_CWD");
+    unsetenv("MV_DIRS");
+    EXPECT_EQ(currentDrive(), 'E');
+    EXPECT_EQ(currentDirectory('E'), "\\ENU\\SET1\\DISK1");
+    EXPECT_EQ(currentDirectory('C'), "\\WINDOWS");
+
+    // MvUseMachine starts again at C:\ on every drive.
+    ASSERT_TRUE(MvUseMachine(m.folder().c_str()));
+    EXPECT_EQ(currentDrive(), 'C');
+    EXPECT_EQ(currentDirectory('E'), "\\");
+}
