@@ -36,6 +36,26 @@ public:
     HBITMAP bitmap = nullptr;
     HPALETTE palette = nullptr;
 
+    bool paletteBackground = false;          // SelectPalette's force-background flag
+
+    // What SaveDC keeps and RestoreDC puts back.
+    struct SavedState {
+        POINT origin;
+        gfx::IntRect clip;
+        COLORREF textColor, bkColor;
+        int bkMode;
+        HFONT font;
+        HBRUSH brush;
+        HPEN pen;
+        HBITMAP bitmap;
+        HPALETTE palette;
+        bool paletteBackground;
+    };
+    std::vector<SavedState> savedStates;
+
+    // The part of the surface drawing may touch: the clip within the surface (empty without one).
+    gfx::IntRect drawable() const { return surface ? clip.intersected(surface->bounds()) : gfx::IntRect{}; }
+
     // A colour as this context's surface stores it: black or white on a monochrome surface, the
     // nearest system-palette colour on an 8-bit display surface, 5-6-5 on a 16-bit one.
     gfx::Pixel toPixel(COLORREF color) const;

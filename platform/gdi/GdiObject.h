@@ -22,6 +22,11 @@ public:
     // GetObject: copies the object's description (BITMAP, LOGFONT, ...) and returns the bytes copied.
     virtual int describe(int bufferSize, void* buffer) const { return 0; }
     bool stock = false;   // stock objects ignore DeleteObject
+
+    // How many device contexts (current or saved states) hold the object. DeleteObject of a held
+    // brush, pen, font or palette only marks it; it goes when the last context lets it go.
+    int holders = 0;
+    bool deletePending = false;
 };
 
 HandleTable<GdiObject>& objects();
@@ -31,6 +36,13 @@ template <typename H>
 H addObject(std::shared_ptr<GdiObject> object)
 {
     return toHandle<H>(objects().add(std::move(object)));
+}
+
+// One handle type as another (HGDIOBJ <-> HBITMAP, ...): they are all small numbers.
+template <typename To, typename From>
+To handleCast(From handle)
+{
+    return reinterpret_cast<To>(handle);
 }
 
 // The object of a handle when it is of type T, else null.

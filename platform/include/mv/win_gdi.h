@@ -200,6 +200,23 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 /* ---- Brushes ---- */
 HBRUSH WINAPI CreateSolidBrush(COLORREF crColor);
 
+typedef struct tagLOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    int lbHatch;
+} LOGBRUSH, *LPLOGBRUSH;
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+
+/* GetPixel outside the surface or the clip */
+#define CLR_INVALID 0xFFFFFFFF
+/* RASTERCAPS bits besides RC_PALETTE */
+#define RC_BITBLT 0x0001
+#define RC_BITMAP64 0x0008
+#define RC_DI_BITMAP 0x0080
+#define RC_DIBTODEV 0x0200
+
 /* ---- Palettes ---- */
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* lplgpl);
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hpal, BOOL bForceBackground);
@@ -259,5 +276,25 @@ BOOL WINAPI ExtTextOut(HDC hdc, int X, int Y, UINT fuOptions, LPCRECT lprc, LPCS
 #define FF_MODERN 0x30
 
 MV_END_DECLS
+
+#ifdef __cplusplus
+/* Every GDI handle type is its own struct pointer here, so C++ callers pass an HBITMAP, HBRUSH,
+ * HFONT, ... where the object calls take an HGDIOBJ, as Windows programs do. */
+template <typename H>
+inline HGDIOBJ SelectObject(HDC hdc, H* hObject)
+{
+    return SelectObject(hdc, reinterpret_cast<HGDIOBJ>(hObject));
+}
+template <typename H>
+inline BOOL DeleteObject(H* hObject)
+{
+    return DeleteObject(reinterpret_cast<HGDIOBJ>(hObject));
+}
+template <typename H>
+inline int GetObject(H* hObject, int cbBuffer, LPVOID lpvObject)
+{
+    return GetObject(reinterpret_cast<HGDIOBJ>(hObject), cbBuffer, lpvObject);
+}
+#endif
 
 #endif

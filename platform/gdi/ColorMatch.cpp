@@ -1,0 +1,72 @@
+/*
+ * ColorMatch.cpp -- stored values of each display depth: monochrome by the nearer of black and
+ * white, the system palette at 8 bits, 5-6-5 with bit replication at 16.
+ */
+#include "gdi/ColorMatch.h"
+
+#include "gdi/SystemPalette.h"
+
+namespace mv::gdi {
+
+using gfx::Pixel;
+
+namespace {
+constexpr Pixel White = 0xFFFFFF;
+// r + g + b at or above this lies nearer to white than to black (half of 3 x 255, rounded up).
+constexpr int MonoThreshold = 383;
+} // namespace
+
+Depth depthOf(int bitsPerPixel)
+{
+    if (bitsPerPixel <= 1)
+        return Depth::Mono;
+    if (bitsPerPixel <= 8)
+        return Depth::Indexed;
+    if (bitsPerPixel <= 16)
+        return Depth::Rgb565;
+    return Depth::Rgb888;
+}
+
+uint32_t rawMask(Depth depth)
+{
+    switch (depth) {
+    case Depth::Mono: return White;
+    case Depth::Indexed: return 0xFF;
+    case Depth::Rgb565: return 0xFFFF;
+    case Depth::Rgb888: break;
+    }
+    return White;
+}
+
+uint32_t encode(Depth depth, Pixel p)
+{
+    switch (depth) {
+    case Depth::Mono:
+        return int(gfx::red(p)) + gfx::green(p) + gfx::blue(p) >= MonoThreshold ? White : 0;
+    case Depth::Indexed:
+        return SystemPalette::instance().nearestIndex(p);
+    case Depth::Rgb565:
+        return (uint32_t(gfx::red(p) >> 3) << 11) | (uint32_t(gfx::green(p) >> 2) << 5) | (gfx::blue(p) >> 3);
+    case Depth::Rgb888: break;
+    }
+    return p & White;
+}
+
+Pixel decode(Depth depth, uint32_t raw)
+{
+    switch (depth) {
+    case Depth::Mono:
+        return raw ? White : 0;
+    case Depth::Indexed:
+        return SystemPalette::instance().color(int(raw & 0xFF));
+    case Depth::Rgb565: {
+        uint8_t r5 = (raw >> 11) & 0x1F, g6 = (raw >> 5) & 0x3F, b5 = raw & 0x1F;
+        return gfx::makePixel(uint8_t((r5 << 3) | (r5 >> 2)), uint8_t((g6 << 2) | (g6 >> 4)),
+                              uint8_t((b5 << 3) | (b5 >> 2)));
+    }
+    case Depth::Rgb888: break;
+    }
+    return raw & White;
+}
+
+} // namespace mv::gdi

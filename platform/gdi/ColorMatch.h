@@ -1,0 +1,51 @@
+/*
+ * ColorMatch.h -- conversions between Windows colours and surface pixels, and how each display
+ * depth stores a pixel.
+ *
+ * Raster operations work on the values the emulated hardware would hold: a bit for monochrome
+ * (kept as 0 or 0xFFFFFF so that it is also its own pixel), a system-palette index at 8 bits, a
+ * 5-6-5 word at 16, the colour itself at 24 and 32. encode() gives that value for a pixel,
+ * decode() the pixel that value shows.
+ */
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+
+#include "gdi/Surface.h"
+
+namespace mv::gdi {
+
+enum class Depth { Mono, Indexed, Rgb565, Rgb888 };
+
+Depth depthOf(int bitsPerPixel);
+
+// Bits a raster operation may set in a stored value of the depth.
+uint32_t rawMask(Depth depth);
+uint32_t encode(Depth depth, gfx::Pixel pixel);
+gfx::Pixel decode(Depth depth, uint32_t raw);
+// Mono and 24-bit values are the pixels themselves: no conversion needed.
+inline bool rawIsPixel(Depth depth) { return depth == Depth::Mono || depth == Depth::Rgb888; }
+
+// The pixel a surface of that depth stores for a colour.
+inline gfx::Pixel quantize(int bitsPerPixel, gfx::Pixel pixel)
+{
+    Depth d = depthOf(bitsPerPixel);
+    return decode(d, encode(d, pixel));
+}
+
+// Squared Euclidean distance of two colours.
+inline uint32_t colorDistance(gfx::Pixel a, gfx::Pixel b)
+{
+    int dr = int(gfx::red(a)) - int(gfx::red(b));
+    int dg = int(gfx::green(a)) - int(gfx::green(b));
+    int db = int(gfx::blue(a)) - int(gfx::blue(b));
+    return uint32_t(dr * dr + dg * dg + db * db);
+}
+
+// COLORREF (0x00BBGGRR) to pixel (0x00RRGGBB) and back; the flag byte of the colour is dropped.
+inline gfx::Pixel pixelOf(COLORREF c) { return gfx::makePixel(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF colorOf(gfx::Pixel p) { return RGB(gfx::red(p), gfx::green(p), gfx::blue(p)); }
+
+} // namespace mv::gdi

@@ -1,0 +1,29 @@
+/*
+ * Palette.h -- logical palettes: the colours a program asks the display for, and nearest-entry
+ * matching through them.
+ */
+#pragma once
+
+#include <vector>
+
+#include "gdi/GdiObject.h"
+#include "gdi/Surface.h"
+
+namespace mv::gdi {
+
+class Palette : public GdiObject {
+public:
+    explicit Palette(std::vector<PALETTEENTRY> entries) : entries(std::move(entries)) {}
+    ObjectKind kind() const override { return ObjectKind::Palette; }
+    // GetObject of a palette gives its number of entries as a WORD.
+    int describe(int bufferSize, void* buffer) const override;
+    // The entry nearest to a colour (Euclidean RGB, ties to the lowest index).
+    gfx::Pixel nearest(gfx::Pixel pixel) const;
+
+    std::vector<PALETTEENTRY> entries;
+};
+
+// DEFAULT_PALETTE: the 20 static colours.
+HPALETTE defaultPalette();
+
+} // namespace mv::gdi
