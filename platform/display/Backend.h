@@ -82,6 +82,9 @@ public:
     // ShowWindow and SetWindowPos on any top-level window of the display, ours or not.
     virtual void showForeign(NativeWindow window, bool visible) = 0;
     virtual void raiseForeign(NativeWindow window, bool topmost) = 0;
+
+    // Rings the display's bell (MessageBeep); back ends without a speaker do nothing.
+    virtual void bell() {}
 };
 
 // The back end of this process: chosen by MV_DISPLAY (x11, memory, auto; auto takes x11 when

@@ -1,0 +1,254 @@
+/*
+ * X11Backend.cpp -- the back end for a real X display: one undecorated X window per top-level
+ * window, our pixels put into it, the display's input turned into events, and the other programs'
+ * windows seen and stacked through the same connection.
+ *
+ * Windows are ordinary managed windows (no override-redirect): _MOTIF_WM_HINTS asks a window manager
+ * for no decorations, so it still stacks and focuses them; without a manager they are simply mapped.
+ */
+#include "display/Backend.h"   // before Xlib, whose macros clash with the event kinds
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "display/x11/CodePage.h"
+#include "display/x11/Connection.h"
+#include "display/x11/EventTranslation.h"
+#include "display/x11/PixelFormat.h"
+#include "display/x11/TopLevels.h"
+#include "kernel/AsciiText.h"
+
+namespace mv::display {
+
+namespace {
+
+using x11::Connection;
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status; flag 2 says that the
+// decorations field is valid, and decorations 0 asks for none.
+constexpr long kMotifDecorationsFlag = 2;
+constexpr int kMotifHintFields = 5;
+
+constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
+constexpr unsigned kGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+// The instance part of WM_CLASS: the running program's file name without extension, lower case.
+std::string programName()
+{
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string name = ec ? std::string("mv") : exe.stem().string();
+    return kernel::asciiLower(name);
+}
+
+class X11Backend final : public Backend {
+public:
+    explicit X11Backend(std::unique_ptr<Connection> c) : c_(std::move(c)), program_(programName()) {}
+
+    const char* name() const override { return "x11"; }
+    int screenWidth() const override { return c_->screenWidth(); }
+    int screenHeight() const override { return c_->screenHeight(); }
+
+    NativeWindow createWindow(const gfx::IntRect& rect, const std::string& className,
+                              const std::string& caption) override
+    {
+        Display* d = c_->display();
+        XSetWindowAttributes attrs{};
+        attrs.background_pixel = x11::packPixel(gfx::makePixel(255, 255, 255), c_->format());
+        attrs.border_pixel = 0;
+        attrs.colormap = c_->colormap();
+        attrs.event_mask = kEventMask;
+        Window w = XCreateWindow(d, c_->root(), rect.left, rect.top, sizeOf(rect.width()),
+                                 sizeOf(rect.height()), 0, c_->depth(), InputOutput, c_->visual(),
+                                 CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attrs);
+        // The window manager must keep the place and size the program chose.
+        XSizeHints* size = XAllocSizeHints();
+        size->flags = USPosition | USSize | PPosition | PSize;
+        size->x = rect.left;
+        size->y = rect.top;
+        size->width = static_cast<int>(sizeOf(rect.width()));
+        size->height = static_cast<int>(sizeOf(rect.height()));
+        XSetWMNormalHints(d, w, size);
+        XFree(size);
+
+        XClassHint* hint = XAllocClassHint();
+        std::string res = x11::latin1Common(className);
+        hint->res_name = const_cast<char*>(program_.c_str());
+        hint->res_class = const_cast<char*>(res.c_str());
+        XSetClassHint(d, w, hint);
+        XFree(hint);
+
+        XWMHints* wm = XAllocWMHints();
+        wm->flags = InputHint | StateHint;
+        wm->input = True;
+        wm->initial_state = NormalState;
+        XSetWMHints(d, w, wm);
+        XFree(wm);
+
+        long motif[kMotifHintFields] = {kMotifDecorationsFlag, 0, 0, 0, 0};
+        XChangeProperty(d, w, c_->atoms().motifWmHints, c_->atoms().motifWmHints, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(motif), kMotifHintFields);
+        Atom protocols[] = {c_->atoms().wmDeleteWindow};
+        XSetWMProtocols(d, w, protocols, 1);
+        long pid = static_cast<long>(getpid());
+        XChangeProperty(d, w, c_->atoms().netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&pid), 1);
+        setCaption(w, caption);
+        XFlush(d);
+        return w;
+    }
+
+    void destroyWindow(NativeWindow window) override
+    {
+        if (grabbed_ == window)
+            releasePointer();
+        XDestroyWindow(c_->display(), window);
+        XFlush(c_->display());
+    }
+
+    void setVisible(NativeWindow window, bool visible) override
+    {
+        if (visible)
+            XMapWindow(c_->display(), window);
+        else
+            XWithdrawWindow(c_->display(), window, c_->screen());
+        XFlush(c_->display());
+    }
+
+    void setBounds(NativeWindow window, const gfx::IntRect& rect) override
+    {
+        XMoveResizeWindow(c_->display(), window, rect.left, rect.top, sizeOf(rect.width()),
+                          sizeOf(rect.height()));
+        XFlush(c_->display());
+    }
+
+    void setCaption(NativeWindow window, const std::string& caption) override
+    {
+        Display* d = c_->display();
+        std::string latin = x11::latin1Common(caption);
+        XStoreName(d, window, latin.c_str());
+        std::string utf8 = x11::windowsToUtf8(caption);
+        XChangeProperty(d, window, c_->atoms().netWmName, c_->atoms().utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+        XFlush(d);
+    }
+
+    void raise(NativeWindow window, bool topmost) override { x11::raiseWindow(*c_, window, topmost); }
+
+    void present(NativeWindow window, const gfx::Surface& pixels, const gfx::IntRect& dirty) override
+    {
+        gfx::IntRect r = dirty.intersected(pixels.bounds());
+        if (r.empty())
+            return;
+        const x11::PixelFormat& format = c_->format();
+        int bytes = format.bytesPerPixel();
+        size_t stride = static_cast<size_t>(r.width()) * bytes;
+        // Xlib frees the data with the image, so it must come from malloc.
+        auto* data = static_cast<char*>(std::malloc(stride * r.height()));
+        if (!data)
+            return;
+        for (int y = 0; y < r.height(); ++y)
+            x11::packRow(pixels.row(r.top + y) + r.left, r.width(),
+                         reinterpret_cast<uint8_t*>(data) + stride * y, format);
+        XImage* image = XCreateImage(c_->display(), c_->visual(), c_->depth(), ZPixmap, 0, data,
+                                     r.width(), r.height(), format.bitsPerPixel, static_cast<int>(stride));
+        if (!image) {
+            std::free(data);
+            return;
+        }
+        image->byte_order = format.msbFirst ? MSBFirst : LSBFirst;
+        GC gc = XCreateGC(c_->display(), window, 0, nullptr);
+        XPutImage(c_->display(), window, gc, image, 0, 0, r.left, r.top, r.width(), r.height());
+        XFreeGC(c_->display(), gc);
+        XDestroyImage(image);
+        XFlush(c_->display());
+    }
+
+    bool nextEvent(Event& event, int timeoutMs) override
+    {
+        using clock = std::chrono::steady_clock;
+        auto deadline = clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+        Display* d = c_->display();
+        for (;;) {
+            while (XPending(d) > 0) {
+                XEvent ev;
+                XNextEvent(d, &ev);
+                if (x11::translateEvent(*c_, ev, event))
+                    return true;
+            }
+            int wait = -1;
+            if (timeoutMs >= 0) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+                if (left.count() <= 0)
+                    return false;
+                wait = static_cast<int>(left.count());
+            }
+            pollfd pfd{ConnectionNumber(d), POLLIN, 0};
+            int n = poll(&pfd, 1, wait);
+            if (n < 0 && errno != EINTR)
+                return false;
+            if (n == 0)
+                return false;
+        }
+    }
+
+    void grabPointer(NativeWindow window) override
+    {
+        // owner_events False: every pointer event is reported to, and relative to, this window.
+        XGrabPointer(c_->display(), window, False, kGrabMask, GrabModeAsync, GrabModeAsync, None, None,
+                     CurrentTime);
+        grabbed_ = window;
+        XFlush(c_->display());
+    }
+
+    void releasePointer() override
+    {
+        XUngrabPointer(c_->display(), CurrentTime);
+        grabbed_ = 0;
+        XFlush(c_->display());
+    }
+
+    std::vector<TopLevel> topLevelWindows() override { return x11::enumerateTopLevels(*c_); }
+
+    void showForeign(NativeWindow window, bool visible) override { x11::showWindow(*c_, window, visible); }
+    void raiseForeign(NativeWindow window, bool topmost) override { x11::raiseWindow(*c_, window, topmost); }
+
+    void bell() override
+    {
+        XBell(c_->display(), 0);
+        XFlush(c_->display());
+    }
+
+private:
+    // X refuses windows of size 0: the smallest is one pixel.
+    static unsigned sizeOf(int extent) { return static_cast<unsigned>(std::max(extent, 1)); }
+
+    std::unique_ptr<Connection> c_;
+    std::string program_;
+    NativeWindow grabbed_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> createX11Backend(std::string& error)
+{
+    auto connection = Connection::open(nullptr, error);
+    if (!connection)
+        return nullptr;
+    return std::make_unique<X11Backend>(std::move(connection));
+}
+
+} // namespace mv::display
