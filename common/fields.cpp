@@ -31,6 +31,15 @@ enum FieldState {
 
 static int IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+/* The next character of the text; the position never moves past the terminator. */
+static char ReadChar(LPCSTR* p)
+{
+    char c = **p;
+    if (c != '\0')
+        (*p)++;
+    return c;
+}
+
 LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD flags, MacroLookup lookup)
 {
     char field[FIELD_BUFFER];
@@ -60,9 +69,7 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             field[0] = '\0';
             /* fall through: the first character of a field is read like one after blanks */
         case BLANK_SKIPPING:
-            c = *p;
-            if (c != '\0')
-                p++;
+            c = ReadChar(&p);
             if (c == '\0')
                 state = END_OF_TEXT;
             else if (IsBlank(c))
@@ -81,9 +88,7 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             break;
 
         case IN_FIELD:
-            c = *p;
-            if (c != '\0')
-                p++;
+            c = ReadChar(&p);
             if (c == '\0')
                 state = END_OF_TEXT;
             else if (c == '^' && (flags & FIELD_ESCAPE))
@@ -98,11 +103,10 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             break;
 
         case ESCAPE:
-            c = *p;
+            c = ReadChar(&p);
             if (c == '\0') {
                 state = END_OF_TEXT;
             } else {
-                p++;
                 AppendChar(field, appendSize, c);
                 state = IN_FIELD;
             }
@@ -114,9 +118,7 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             break;
 
         case MACRO_NAME:
-            c = *p;
-            if (c != '\0')
-                p++;
+            c = ReadChar(&p);
             if (c == '$')
                 state = EXPAND;
             else if (c == '\0') {
@@ -129,12 +131,11 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             break;
 
         case NAME_ESCAPE:
-            c = *p;
+            c = ReadChar(&p);
             if (c == '\0') {
                 /* The unfinished macro is dropped. */
                 state = END_OF_TEXT;
             } else {
-                p++;
                 AppendChar(name, MACRO_NAME_BUFFER, c);
                 state = MACRO_NAME;
             }

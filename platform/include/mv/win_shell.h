@@ -25,6 +25,7 @@ HINSTANCE WINAPI FindExecutable(LPCSTR lpFile, LPCSTR lpDirectory, LPSTR lpResul
 #define ERROR_OUTOFMEMORY 6L
 #define ERROR_INVALID_PARAMETER 7L
 #define ERROR_ACCESS_DENIED 8L
+#define ERROR_NO_MORE_ITEMS 259L /* RegEnumKey: the index is past the last subkey */
 
 LONG WINAPI RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 LONG WINAPI RegCreateKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
