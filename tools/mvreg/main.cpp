@@ -1,0 +1,72 @@
+/*
+ * main.cpp -- mvreg, the registry editor for CD authors:
+ *
+ *   mvreg [--machine DIR] list [KEY] | get KEY | set KEY VALUE | delete KEY | export [KEY] | import FILE
+ *
+ * KEY is a path below HKEY_CLASSES_ROOT (the root's name in front is accepted). Without
+ * --machine the user's default machine is used. A user mistake is one line on stderr and exit
+ * status 2.
+ */
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <mvplatform.h>
+
+#include "Commands.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: mvreg [--machine DIR] list [KEY] | get KEY | set KEY VALUE | delete KEY | export [KEY] | import FILE";
+
+int usage(const std::string& reason)
+{
+    std::cerr << "mvreg: " << reason << " (mvreg --help shows the commands)\n";
+    return mv::mvreg::ExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace mv::mvreg;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << Usage << "\n";
+        return ExitOk;
+    }
+    if (!args.empty() && args[0] == "--machine") {
+        if (args.size() < 2)
+            return usage("--machine needs a folder");
+        if (!MvUseMachine(args[1].c_str())) {
+            std::cerr << "mvreg: " << MvLastError() << "\n";
+            return ExitUsage;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty())
+        return usage("no command given");
+
+    const std::string& command = args[0];
+    size_t operands = args.size() - 1;
+    auto operand = [&](size_t i) { return i < operands ? args[i + 1] : std::string(); };
+    auto wants = [&](size_t least, size_t most) { return operands >= least && operands <= most; };
+
+    if (command == "list" && wants(0, 1))
+        return listKeys(operand(0), std::cout, std::cerr);
+    if (command == "get" && wants(1, 1))
+        return getValue(operand(0), std::cout, std::cerr);
+    if (command == "set" && wants(2, 2))
+        return setValue(operand(0), operand(1), std::cerr);
+    if (command == "delete" && wants(1, 1))
+        return deleteKey(operand(0), std::cerr);
+    if (command == "export" && wants(0, 1))
+        return exportKeys(operand(0), std::cout, std::cerr);
+    if (command == "import" && wants(1, 1))
+        return importFile(operand(0), std::cerr);
+    if (command == "list" || command == "get" || command == "set" || command == "delete" || command == "export" ||
+        command == "import")
+        return usage("wrong number of operands for " + command);
+    return usage("unknown command '" + command + "'");
+}
