@@ -1,0 +1,218 @@
+/*
+ * Blit.cpp -- the block-transfer engine and BitBlt, PatBlt, SetPixel, GetPixel.
+ *
+ * Each row is turned into the destination's stored values (bits, palette indexes, 5-6-5 words or
+ * colours), run through the raster operation and stored back, so that operations behave as on the
+ * emulated hardware: an XOR twice restores, a mask AND then OR leaves exact colours. Monochrome
+ * sources in colour contexts take the destination's text colour for 0 bits and its background
+ * colour for 1 bits; colour sources in monochrome contexts give 1 (white) where they hold the
+ * source context's background colour and 0 elsewhere.
+ */
+#include "gdi/Blit.h"
+
+#include <vector>
+
+#include "gdi/Brush.h"
+#include "gdi/ColorMatch.h"
+#include "gdi/RasterOp.h"
+
+namespace mv::gdi {
+
+using gfx::IntRect;
+using gfx::Pixel;
+
+namespace {
+
+// Turns a source row into the destination's stored values.
+class SourceConverter {
+public:
+    SourceConverter(const DeviceContext& src, const DeviceContext& dst)
+        : from_(depthOf(src.surface->bitsPerPixel())), to_(depthOf(dst.surface->bitsPerPixel()))
+    {
+        if (from_ == Depth::Mono && to_ != Depth::Mono) {
+            mode_ = Mode::MonoToColor;
+            zero_ = encode(to_, dst.toPixel(dst.textColor));
+            one_ = encode(to_, dst.toPixel(dst.bkColor));
+        } else if (from_ != Depth::Mono && to_ == Depth::Mono) {
+            mode_ = Mode::ColorToMono;
+            key_ = src.toPixel(src.bkColor);
+        } else {
+            mode_ = rawIsPixel(to_) ? Mode::AsIs : Mode::Encode;
+        }
+    }
+
+    // The source's pixels are already the destination's values.
+    bool direct() const { return mode_ == Mode::AsIs; }
+
+    void convert(const Pixel* in, uint32_t* out, int n) const
+    {
+        switch (mode_) {
+        case Mode::AsIs:
+            for (int i = 0; i < n; ++i)
+                out[i] = in[i];
+            break;
+        case Mode::Encode:
+            for (int i = 0; i < n; ++i)
+                out[i] = encode(to_, in[i]);
+            break;
+        case Mode::MonoToColor:
+            for (int i = 0; i < n; ++i)
+                out[i] = in[i] ? one_ : zero_;
+            break;
+        case Mode::ColorToMono:
+            for (int i = 0; i < n; ++i)
+                out[i] = in[i] == key_ ? 0xFFFFFFu : 0u;
+            break;
+        }
+    }
+
+private:
+    enum class Mode { AsIs, Encode, MonoToColor, ColorToMono };
+    Depth from_, to_;
+    Mode mode_ = Mode::AsIs;
+    uint32_t zero_ = 0, one_ = 0;
+    Pixel key_ = 0;
+};
+
+} // namespace
+
+std::optional<COLORREF> brushColor(HBRUSH brush)
+{
+    Brush* b = lookup<Brush>(brush);
+    if (!b || b->null)
+        return std::nullopt;
+    return b->color;
+}
+
+bool runBlit(const BlitSpec& spec)
+{
+    DeviceContext* dst = spec.dst;
+    if (!dst || !dst->surface)
+        return false;
+    const bool useSource = ropUsesSource(spec.rop);
+    DeviceContext* src = useSource ? spec.src : nullptr;
+    if (useSource && (!src || !src->surface))
+        return false;
+    if (ropUsesPattern(spec.rop) && !spec.pattern)
+        return true;   // a null brush paints nothing
+    if (spec.width <= 0 || spec.height <= 0)
+        return true;
+
+    gfx::Surface& out = *dst->surface;
+    int left = spec.x + dst->origin.x, top = spec.y + dst->origin.y;
+    IntRect area = IntRect{left, top, left + spec.width, top + spec.height}.intersected(dst->drawable());
+    int dx = 0, dy = 0;   // source surface position = destination surface position + (dx, dy)
+    if (src) {
+        dx = spec.srcX + src->origin.x - left;
+        dy = spec.srcY + src->origin.y - top;
+        area = area.intersected(src->surface->bounds().translated(-dx, -dy));
+    }
+    if (area.empty())
+        return true;
+
+    const Depth depth = depthOf(out.bitsPerPixel());
+    const uint32_t mask = rawMask(depth);
+    const uint32_t pattern = spec.pattern ? encode(depth, dst->toPixel(*spec.pattern)) : 0;
+    const int n = area.width();
+    std::vector<uint32_t> srcRow(src ? size_t(n) : 0);
+    std::vector<uint32_t> dstRow(static_cast<size_t>(n));
+    std::optional<SourceConverter> converter;
+    if (src)
+        converter.emplace(*src, *dst);
+
+    // On one surface, rows are taken in the order that reads each source row before it is
+    // overwritten.
+    const bool bottomUp = src && src->surface == dst->surface && dy < 0;
+    for (int i = 0; i < area.height(); ++i) {
+        int y = bottomUp ? area.bottom - 1 - i : area.top + i;
+        Pixel* line = out.row(y) + area.left;
+        if (src)
+            converter->convert(src->surface->row(y + dy) + area.left + dx, srcRow.data(), n);
+        const uint32_t* s = src ? srcRow.data() : nullptr;
+        if (rawIsPixel(depth)) {
+            static_assert(sizeof(Pixel) == sizeof(uint32_t));
+            ropRow(spec.rop, pattern, s, reinterpret_cast<uint32_t*>(line), n, mask);
+            continue;
+        }
+        for (int x = 0; x < n; ++x)
+            dstRow[size_t(x)] = encode(depth, line[x]);
+        ropRow(spec.rop, pattern, s, dstRow.data(), n, mask);
+        for (int x = 0; x < n; ++x)
+            line[x] = decode(depth, dstRow[size_t(x)]);
+    }
+    return true;
+}
+
+} // namespace mv::gdi
+
+using namespace mv::gdi;
+
+BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc,
+                   int nYSrc, DWORD dwRop)
+{
+    DeviceContext* dst = lookupDC(hdcDest);
+    if (!dst)
+        return FALSE;
+    BlitSpec spec;
+    spec.dst = dst;
+    spec.x = nXDest;
+    spec.y = nYDest;
+    spec.width = nWidth;
+    spec.height = nHeight;
+    spec.src = lookupDC(hdcSrc);
+    spec.srcX = nXSrc;
+    spec.srcY = nYSrc;
+    spec.rop = ropIndex(dwRop);
+    spec.pattern = brushColor(dst->brush);
+    return runBlit(spec) ? TRUE : FALSE;
+}
+
+BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD dwRop)
+{
+    DeviceContext* dc = lookupDC(hdc);
+    uint8_t rop = ropIndex(dwRop);
+    if (!dc || ropUsesSource(rop))
+        return FALSE;
+    // A negative width or height extends the rectangle to the left or upwards.
+    if (nWidth < 0) {
+        nXLeft += nWidth;
+        nWidth = -nWidth;
+    }
+    if (nHeight < 0) {
+        nYLeft += nHeight;
+        nHeight = -nHeight;
+    }
+    BlitSpec spec;
+    spec.dst = dc;
+    spec.x = nXLeft;
+    spec.y = nYLeft;
+    spec.width = nWidth;
+    spec.height = nHeight;
+    spec.rop = rop;
+    spec.pattern = brushColor(dc->brush);
+    return runBlit(spec) ? TRUE : FALSE;
+}
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF crColor)
+{
+    DeviceContext* dc = lookupDC(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    if (!dc->drawable().contains(sx, sy))
+        return CLR_INVALID;
+    Pixel p = dc->toPixel(crColor);
+    dc->surface->set(sx, sy, p);
+    return colorOf(p);
+}
+
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
+{
+    DeviceContext* dc = lookupDC(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    if (!dc->drawable().contains(sx, sy))
+        return CLR_INVALID;
+    return colorOf(dc->surface->at(sx, sy));
+}
