@@ -1,0 +1,95 @@
+/*
+ * DefWindowProc.cpp -- what a window does with the messages its procedure leaves alone.
+ */
+#include <windows.h>
+
+#include "gdi/DeviceContext.h"
+#include "user/Messages.h"
+#include "user/NonClient.h"
+#include "user/Window.h"
+#include "user/WindowClass.h"
+
+namespace mv::user {
+
+// Class brushes below this value are COLOR_x + 1 system-colour numbers, not brush handles.
+inline constexpr uintptr_t kSysColorBrushLimit = COLOR_BTNHIGHLIGHT + 2;
+
+// Fills rect of a context with a brush handle or a COLOR_x + 1 value.
+void fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush)
+{
+    uintptr_t value = fromHandle(brush);
+    if (value == 0)
+        return;
+    if (value < kSysColorBrushLimit) {
+        HBRUSH solid = CreateSolidBrush(GetSysColor(static_cast<int>(value - 1)));
+        FillRect(hdc, &rect, solid);
+        DeleteObject(solid);
+        return;
+    }
+    FillRect(hdc, &rect, brush);
+}
+
+} // namespace mv::user
+
+using namespace mv::user;
+
+LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = lookupOwn(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_NCPAINT:
+        if (!w->parent || (w->style & WS_BORDER))
+            drawNonClient(*w);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        HBRUSH brush = w->cls ? w->cls->background : nullptr;
+        if (!brush)
+            return 0;
+        RECT client;
+        GetClientRect(hwnd, &client);
+        fillWithBrush(reinterpret_cast<HDC>(wParam), client, brush);
+        return 1;
+    }
+    case WM_GETTEXT: return defaultGetText(*w, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETTEXT: return defaultSetText(*w, lParam);
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != 0 && !w->parent) {
+            HWND focus = GetFocus();
+            Window* f = lookupOwn(focus);
+            if (!f || topLevelOf(f) != w)
+                SetFocus(hwnd);
+        }
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
+    case WM_MOUSEACTIVATE: return 1;   // MA_ACTIVATE
+    case WM_QUERYNEWPALETTE: return 0;
+    case WM_CTLCOLOR: {
+        // The Windows 3.1 default: window text on the window colour.
+        HDC hdc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+        return static_cast<LRESULT>(COLOR_WINDOW + 1);
+    }
+    default: return 0;
+    }
+}

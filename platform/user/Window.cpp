@@ -1,0 +1,101 @@
+/*
+ * Window.cpp -- the window table and the geometry helpers shared by the window calls (see Window.h).
+ */
+#include "user/Window.h"
+
+#include "user/Dialog.h"
+#include "user/NonClient.h"
+
+namespace mv::user {
+
+Window::~Window() = default;
+
+HandleTable<Window>& windows()
+{
+    static HandleTable<Window> table(handle_range::WindowFirst, handle_range::WindowLast);
+    return table;
+}
+
+Window* lookup(HWND hwnd)
+{
+    return windows().get(fromHandle(hwnd));
+}
+
+Window* lookupOwn(HWND hwnd)
+{
+    Window* w = windows().get(fromHandle(hwnd));
+    return w && w->foreign == Foreign::No ? w : nullptr;
+}
+
+Window* topLevelOf(Window* w)
+{
+    while (w && w->parent)
+        w = windows().get(w->parent);
+    return w;
+}
+
+std::vector<uint16_t>& topLevelOrder()
+{
+    static std::vector<uint16_t> order;
+    return order;
+}
+
+RECT clientInWindow(const Window& w)
+{
+    return clientRectFor(w.style, w.exStyle & kModalFrameBit, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+}
+
+POINT windowOriginInTopLevel(const Window& w)
+{
+    POINT p{0, 0};
+    const Window* cur = &w;
+    while (cur->parent) {
+        const Window* parent = windows().get(cur->parent);
+        if (!parent)
+            break;
+        RECT pc = clientInWindow(*parent);
+        p.x += cur->rect.left + pc.left;
+        p.y += cur->rect.top + pc.top;
+        cur = parent;
+    }
+    return p;
+}
+
+gfx::IntRect visibleClientInTopLevel(const Window& w)
+{
+    POINT o = windowOriginInTopLevel(w);
+    RECT c = clientInWindow(w);
+    gfx::IntRect r{o.x + c.left, o.y + c.top, o.x + c.right, o.y + c.bottom};
+    const Window* cur = &w;
+    while (cur->parent) {
+        const Window* parent = windows().get(cur->parent);
+        if (!parent)
+            break;
+        POINT po = windowOriginInTopLevel(*parent);
+        RECT pc = clientInWindow(*parent);
+        r = r.intersected({po.x + pc.left, po.y + pc.top, po.x + pc.right, po.y + pc.bottom});
+        cur = parent;
+    }
+    return r;
+}
+
+POINT clientOriginOnScreen(const Window& w)
+{
+    POINT o = windowOriginInTopLevel(w);
+    RECT c = clientInWindow(w);
+    const Window* top = topLevelOf(const_cast<Window*>(&w));
+    return POINT{top->rect.left + o.x + c.left, top->rect.top + o.y + c.top};
+}
+
+bool reallyVisible(const Window& w)
+{
+    const Window* cur = &w;
+    while (cur) {
+        if (!cur->visible())
+            return false;
+        cur = cur->parent ? windows().get(cur->parent) : nullptr;
+    }
+    return true;
+}
+
+} // namespace mv::user
