@@ -6,6 +6,8 @@
  */
 #include "kernel/Trace.h"
 
+#include <mvplatform.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,18 +34,14 @@ TraceState& state()
     return s;
 }
 
-// Milliseconds since the run began: mvrun exports the start as MV_RUN_T0 (ms since the epoch), so
-// the times of all processes of a run are on one scale.
-int64_t runMilliseconds()
+int64_t epochMilliseconds()
 {
     using namespace std::chrono;
-    int64_t now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    static int64_t start = [now] {
-        const char* t0 = std::getenv("MV_RUN_T0");
-        return t0 && *t0 ? std::strtoll(t0, nullptr, 10) : now;
-    }();
-    return now - start;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+// Milliseconds since the run began, on the one scale that all processes of a run share.
+int64_t runMilliseconds() { return epochMilliseconds() - runStartMilliseconds(); }
 
 // Unicode code points of cp1252 bytes 0x80-0x9F; the rest of the upper half is Latin-1.
 constexpr uint16_t kCp1252High[32] = {
@@ -58,6 +56,19 @@ bool enabled() { return !state().file.empty(); }
 void setFile(const std::string& hostPath) { state().file = hostPath; }
 
 void setProgramName(std::string_view name) { state().program = std::string(name); }
+
+const std::string& file() { return state().file; }
+
+// mvrun exports the start of the run as MV_RUN_T0 (ms since the epoch); a process started without
+// it counts from its first trace line, and hands that start on to its children.
+int64_t runStartMilliseconds()
+{
+    static const int64_t start = [] {
+        const char* t0 = std::getenv("MV_RUN_T0");
+        return t0 && *t0 ? std::strtoll(t0, nullptr, 10) : epochMilliseconds();
+    }();
+    return start;
+}
 
 std::string jsonString(std::string_view text)
 {
@@ -170,3 +181,5 @@ void Event::emit()
 }
 
 } // namespace mv::trace
+
+void MvSetTraceFile(const char* lpHostFile) { mv::trace::setFile(lpHostFile ? lpHostFile : ""); }

@@ -23,6 +23,10 @@ bool enabled();
 void setFile(const std::string& hostPath);
 // The name shown as "prog", set once the program's module path is known.
 void setProgramName(std::string_view name);
+// The trace file of this process ("" without one), handed on to the programs it starts.
+const std::string& file();
+// When the run began, in milliseconds since the epoch: MV_RUN_T0, else the first use in this process.
+int64_t runStartMilliseconds();
 
 class Event {
 public:

@@ -1,0 +1,9 @@
+/*
+ * Beep.cpp -- MessageBeep: the sound a program makes instead of a message, recorded in the trace
+ * ({"ev":"beep","type":N}) so that runs without a person can see it.
+ */
+#include <windows.h>
+
+#include "Trace.h"
+
+void WINAPI MessageBeep(UINT uType) { mv::trace::Event("beep").num("type", uType).emit(); }

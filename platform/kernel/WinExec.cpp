@@ -1,0 +1,26 @@
+/*
+ * WinExec.cpp -- WinExec: splits the command at its first blank into the program path and the
+ * command tail, starts the program without waiting and traces {"ev":"winexec",...}.
+ */
+#include <windows.h>
+
+#include <string_view>
+
+#include "Trace.h"
+#include "WinExecLaunch.h"
+
+UINT WINAPI WinExec(LPCSTR lpCmdLine, UINT nCmdShow)
+{
+    std::string_view command = lpCmdLine ? lpCmdLine : "";
+    std::string_view rest = command;
+    // Blanks before the program name are skipped, as the command interpreter would.
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    size_t blank = rest.find(' ');
+    std::string_view program = rest.substr(0, blank);
+    std::string_view tail = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+
+    UINT result = mv::kernel::launchProgram(program, tail, static_cast<int>(nCmdShow)).code;
+    mv::trace::Event("winexec").str("cmd", command).num("show", nCmdShow).num("result", result).emit();
+    return result;
+}

@@ -1,0 +1,261 @@
+/*
+ * WinExecLaunch.cpp -- see WinExecLaunch.h. Hides how the program file is found (DOS path rules,
+ * ".EXE" added), the double fork that leaves no zombie behind, and the close-on-exec pipe through
+ * which the parent learns whether exec worked.
+ */
+#include "WinExecLaunch.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "DosPath.h"
+#include "Machine.h"
+#include "Process.h"
+#include "Trace.h"
+
+extern char** environ;
+
+namespace mv::kernel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramFile {
+    UINT error = 0;
+    std::string dosPath;
+    fs::path host;
+};
+
+ProgramFile failed(UINT code)
+{
+    ProgramFile file;
+    file.error = code;
+    return file;
+}
+
+bool hasExtension(const DosName& name)
+{
+    return !name.parts.empty() && name.parts.back().find('.') != std::string::npos;
+}
+
+bool isRegularFile(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// The program file of a WinExec command: a DOS path against the current drive and directory; a name
+// without extension gets ".EXE" when that file exists.
+ProgramFile findProgram(std::string_view program)
+{
+    if (program.empty())
+        return failed(kExecFileNotFound);
+    PathStatus status = PathStatus::Ok;
+    auto resolved = resolveDosPath(program, &status);
+    if (!resolved)
+        return failed(status == PathStatus::NoDrive ? kExecPathNotFound : kExecFileNotFound);
+    if (resolved->missing > 1)
+        return failed(kExecPathNotFound);
+    if (!hasExtension(resolved->name)) {
+        auto withExe = resolveDosPath(std::string(program) + ".EXE");
+        if (withExe && withExe->missing == 0 && isRegularFile(withExe->host))
+            resolved = std::move(withExe);
+    }
+    if (resolved->missing > 0)
+        return failed(kExecFileNotFound);
+    std::error_code ec;
+    if (fs::is_directory(resolved->host, ec))
+        return failed(kExecFileNotFound);
+    if (!isRegularFile(resolved->host) || ::access(resolved->host.c_str(), X_OK) != 0)
+        return failed(kExecNotAProgram);
+    ProgramFile found;
+    found.dosPath = resolved->name.text();
+    found.host = resolved->host;
+    return found;
+}
+
+UINT codeOfExecError(int error)
+{
+    switch (error) {
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN:
+        return kExecNoMemory;
+    default:   // ENOEXEC, EACCES, a missing script interpreter (ENOENT), ...
+        return kExecNotAProgram;
+    }
+}
+
+// The host folder of the current directory of the current drive; the drive's root when that
+// directory has gone.
+fs::path workingFolder()
+{
+    char drive = currentDrive();
+    if (auto resolved = resolveDosPath(std::string{drive, ':'} + currentDirectory(drive)); resolved && resolved->missing == 0)
+        return resolved->host;
+    const Drive* d = Machine::current().drive(drive);
+    return d ? d->host : fs::path("/");
+}
+
+std::vector<std::string> childEnvironment(const std::string& dosPath, std::string_view tail, int show)
+{
+    std::map<std::string, std::string> set;
+    set["MV_MODULE"] = dosPath;
+    set["MV_CMDLINE"] = std::string(tail);
+    set["MV_SHOW"] = std::to_string(show);
+    for (auto& [name, value] : Machine::current().exportForChild())
+        set[name] = value;
+    for (auto& [name, value] : exportDirectoriesForChild())
+        set[name] = value;
+    std::vector<std::string> removed;
+    if (trace::enabled()) {
+        set["MV_TRACE"] = trace::file();
+        set["MV_RUN_T0"] = std::to_string(trace::runStartMilliseconds());
+    } else {
+        removed.push_back("MV_TRACE");
+    }
+
+    std::vector<std::string> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string_view text = *entry;
+        std::string name(text.substr(0, text.find('=')));
+        if (set.count(name) || std::find(removed.begin(), removed.end(), name) != removed.end())
+            continue;
+        env.emplace_back(text);
+    }
+    for (auto& [name, value] : set)
+        env.push_back(name + "=" + value);
+    return env;
+}
+
+std::vector<std::string> childArguments(const fs::path& host, std::string_view tail)
+{
+    std::vector<std::string> args{host.string()};
+    size_t start = 0;
+    while (start < tail.size()) {
+        size_t end = tail.find(' ', start);
+        if (end == std::string_view::npos)
+            end = tail.size();
+        if (end > start)
+            args.emplace_back(tail.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> out;
+    for (auto& text : texts)
+        out.push_back(text.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// One report through the pipe: 'P' with the program's pid from the middle process, 'E' with errno
+// from a failed exec or fork. Each is written by one write() of less than PIPE_BUF bytes, so the
+// two writers never interleave.
+struct Report {
+    char tag;
+    int value;
+};
+
+void sendReport(int fd, char tag, int value)
+{
+    Report report{tag, value};
+    ssize_t written = ::write(fd, &report, sizeof report);
+    (void)written;
+}
+
+} // namespace
+
+LaunchResult launchProgram(std::string_view program, std::string_view tail, int show)
+{
+    LaunchResult result;
+    ProgramFile file = findProgram(program);
+    if (file.error) {
+        result.code = file.error;
+        return result;
+    }
+    result.dosPath = file.dosPath;
+
+    // Everything the children need is made before fork: between fork and exec only calls that are
+    // safe in a child of a possibly threaded process are made.
+    std::vector<std::string> envTexts = childEnvironment(file.dosPath, tail, show);
+    std::vector<std::string> argTexts = childArguments(file.host, tail);
+    std::vector<char*> envp = pointers(envTexts), argv = pointers(argTexts);
+    std::string cwd = workingFolder().string(), path = file.host.string();
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        result.code = kExecOutOfMemory;
+        return result;
+    }
+    pid_t middle = ::fork();
+    if (middle == 0) {
+        // The middle process only forks the program and ends, so the program is no child of the
+        // caller: nobody has to wait for it, and a subreaper (mvrun --wait) inherits it.
+        ::close(fds[0]);
+        pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir(cwd.c_str()) != 0) {
+                // The folder went away: the program still starts, in the folder of the caller.
+            }
+            ::execve(path.c_str(), argv.data(), envp.data());
+            sendReport(fds[1], 'E', errno);
+            ::_exit(127);
+        }
+        if (child < 0)
+            sendReport(fds[1], 'E', errno);
+        else
+            sendReport(fds[1], 'P', child);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    if (middle < 0) {
+        ::close(fds[0]);
+        result.code = kExecOutOfMemory;
+        return result;
+    }
+
+    // The pipe reaches end of file when the middle process has ended and the program has exec'd
+    // (close-on-exec) or died.
+    std::string received;
+    char buffer[64];
+    while (true) {
+        ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n > 0)
+            received.append(buffer, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fds[0]);
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+
+    int execError = 0;
+    for (size_t at = 0; at + sizeof(Report) <= received.size(); at += sizeof(Report)) {
+        Report report;
+        std::memcpy(&report, received.data() + at, sizeof report);
+        if (report.tag == 'P')
+            result.pid = report.value;
+        else if (report.tag == 'E')
+            execError = report.value;
+    }
+    if (execError)
+        result.code = result.pid ? codeOfExecError(execError) : kExecOutOfMemory;
+    else
+        result.code = result.pid ? kExecStarted : kExecOutOfMemory;
+    return result;
+}
+
+} // namespace mv::kernel

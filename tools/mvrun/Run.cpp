@@ -1,0 +1,174 @@
+/*
+ * Run.cpp -- see Run.h. Hides the subreaper that lets mvrun wait for programs that the first one
+ * started with WinExec (they are no children of mvrun otherwise).
+ */
+#include "Run.h"
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "kernel/DosPath.h"
+#include "kernel/Machine.h"
+#include "kernel/MachineFormat.h"
+#include "kernel/Process.h"
+#include "kernel/Trace.h"
+#include "kernel/WinExecLaunch.h"
+
+namespace mvrun {
+
+namespace fs = std::filesystem;
+using namespace mv::kernel;
+
+namespace {
+
+constexpr int kUserMistake = 2;
+
+int mistake(const std::string& line)
+{
+    std::fprintf(stderr, "mvrun: %s\n", line.c_str());
+    return kUserMistake;
+}
+
+bool prepareMachine(const Options& options, std::string& error)
+{
+    std::optional<Machine> machine;
+    if (options.machine) {
+        machine = Machine::open(*options.machine, error);
+        if (!machine)
+            error = "machine " + *options.machine + ": " + error;
+    } else {
+        machine = Machine::openFromEnvironment(error);
+        if (machine)
+            error.clear();
+        else
+            error = "machine " + error;
+    }
+    if (!machine)
+        return false;
+    for (const auto& mount : options.mounts) {
+        std::string reason;
+        auto drive = parseDriveSpec(mount.letter, mount.spec, fs::current_path(), reason);
+        if (!drive) {
+            error = std::string("drive ") + mount.letter + ": " + reason;
+            return false;
+        }
+        machine->mountDrive(*drive);
+    }
+    if (options.windows)
+        machine->setWindowsVersion(*options.windows);
+    Machine::setCurrent(std::move(*machine));
+    resetDirectories();
+    return true;
+}
+
+bool looksLikeDosPath(const std::string& program)
+{
+    bool drive = program.size() >= 2 && program[1] == ':' && std::isalpha(static_cast<unsigned char>(program[0]));
+    return drive || (!program.empty() && program[0] == '\\');
+}
+
+// The DOS path of PROGRAM: as given, or the place of a host file on the machine's drives.
+bool programDosPath(const std::string& program, std::string& dosPath, std::string& error)
+{
+    if (looksLikeDosPath(program)) {
+        dosPath = program;
+        return true;
+    }
+    std::error_code ec;
+    if (!fs::exists(program, ec)) {
+        error = "no such program: " + program;
+        return false;
+    }
+    auto dos = dosPathOfHost(fs::absolute(program, ec));
+    if (!dos) {
+        error = program + " lies on no drive of the machine";
+        return false;
+    }
+    dosPath = *dos;
+    return true;
+}
+
+void exportRunSettings(const Options& options)
+{
+    using namespace std::chrono;
+    long long now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    ::setenv("MV_RUN_T0", std::to_string(now).c_str(), 1);
+    if (!options.trace.empty()) {
+        // A run's trace is its own: the file starts empty, then every program appends to it.
+        std::ofstream(options.trace, std::ios::trunc);
+        ::setenv("MV_TRACE", options.trace.c_str(), 1);
+        mv::trace::setFile(options.trace);
+    }
+    if (!options.display.empty())
+        ::setenv("MV_DISPLAY", options.display.c_str(), 1);
+    if (!options.dialogs.empty())
+        ::setenv("MV_DIALOGS", options.dialogs.c_str(), 1);
+}
+
+std::string startFailure(const LaunchResult& result, const std::string& program)
+{
+    switch (result.code) {
+    case kExecFileNotFound: return "no such program: " + program;
+    case kExecPathNotFound: return "no such folder or drive for " + program;
+    case kExecNotAProgram: return program + " is not a program the host can run";
+    default: return "cannot start " + program + " (WinExec result " + std::to_string(result.code) + ")";
+    }
+}
+
+int statusOf(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);   // as a shell reports a killed program
+    return 1;
+}
+
+// Waits for every descendant; the programs started by WinExec come to mvrun as orphans.
+int waitForAll(pid_t first)
+{
+    int firstStatus = 0;
+    while (true) {
+        int status = 0;
+        pid_t pid = ::waitpid(-1, &status, 0);
+        if (pid < 0) {
+            if (errno == EINTR)
+                continue;
+            break;   // ECHILD: nothing of the run is left
+        }
+        if (pid == first)
+            firstStatus = statusOf(status);
+    }
+    return firstStatus;
+}
+
+} // namespace
+
+int run(const Options& options)
+{
+    std::string error;
+    if (!prepareMachine(options, error))
+        return mistake(error);
+    std::string dosPath;
+    if (!programDosPath(options.program, dosPath, error))
+        return mistake(error);
+    exportRunSettings(options);
+    if (options.wait && ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+        std::fprintf(stderr, "mvrun: cannot wait for grandchildren: %s\n", std::strerror(errno));
+
+    LaunchResult result = launchProgram(dosPath, options.commandLine, SW_SHOWNORMAL);
+    if (result.code < 32)
+        return mistake(startFailure(result, options.program));
+    return options.wait ? waitForAll(result.pid) : 0;
+}
+
+} // namespace mvrun

@@ -1,0 +1,130 @@
+/*
+ * ScriptRunner.cpp -- carrying out automation scripts (see ScriptRunner.h).
+ */
+#include "ScriptRunner.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include <windows.h>
+
+#include "display/x11/Automation.h"
+#include "gdi/DeviceContext.h"
+#include "kernel/AsciiText.h"
+
+namespace mvrun {
+
+namespace {
+
+using mv::display::TopLevel;
+using mv::display::x11::Automation;
+using clock = std::chrono::steady_clock;
+
+// How often wait-window looks at the display again.
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+// Pause after each input event, so the programs see presses and releases as separate events in time.
+constexpr auto kInputPause = std::chrono::milliseconds(30);
+constexpr int kLeftButton = 1;
+
+std::optional<TopLevel> findVisible(Automation& display, const std::string& className)
+{
+    for (const auto& t : display.topLevelWindows())
+        if (t.visible && mv::kernel::equalsNoCase(t.className, className))
+            return t;
+    return std::nullopt;
+}
+
+void pause() { std::this_thread::sleep_for(kInputPause); }
+
+bool run(Automation& display, const ScriptCommand& c, std::string& why)
+{
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+    case Kind::WaitWindow: {
+        auto deadline = clock::now() + std::chrono::milliseconds(c.milliseconds);
+        while (!findVisible(display, c.className)) {
+            if (clock::now() >= deadline) {
+                why = "no visible window of class " + c.className + " after " + std::to_string(c.milliseconds) + " ms";
+                return false;
+            }
+            std::this_thread::sleep_for(kPollInterval);
+        }
+        return true;
+    }
+    case Kind::Move:
+        display.moveTo(c.x, c.y);
+        break;
+    case Kind::Down:
+    case Kind::Up:
+        display.button(kLeftButton, c.kind == Kind::Down);
+        break;
+    case Kind::Click:
+        display.moveTo(c.x, c.y);
+        pause();
+        display.button(kLeftButton, true);
+        pause();
+        display.button(kLeftButton, false);
+        break;
+    case Kind::Key: {
+        if (c.control)
+            display.key(VK_CONTROL, true);
+        if (c.shift)
+            display.key(VK_SHIFT, true);
+        bool ok = display.key(c.virtualKey, true);
+        pause();
+        ok = display.key(c.virtualKey, false) && ok;
+        if (c.shift)
+            display.key(VK_SHIFT, false);
+        if (c.control)
+            display.key(VK_CONTROL, false);
+        if (!ok) {
+            why = "the display has no key for it";
+            return false;
+        }
+        break;
+    }
+    case Kind::Sleep:
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.milliseconds));
+        return true;
+    case Kind::Snapshot: {
+        mv::gfx::IntRect rect{0, 0, display.screenWidth(), display.screenHeight()};
+        if (!c.className.empty()) {
+            auto window = findVisible(display, c.className);
+            if (!window) {
+                why = "no visible window of class " + c.className;
+                return false;
+            }
+            rect = window->rect;
+        }
+        mv::gfx::Surface picture = display.capture(rect);
+        if (picture.width() == 0 || !mv::gdi::writePng(picture, c.file.c_str())) {
+            why = picture.width() == 0 ? "nothing of the window is on the screen" : "cannot write " + c.file;
+            return false;
+        }
+        return true;
+    }
+    }
+    display.sync();
+    pause();
+    return true;
+}
+
+} // namespace
+
+bool runScript(const std::vector<ScriptCommand>& commands, std::string& error)
+{
+    auto display = Automation::open(error);
+    if (!display)
+        return false;
+    for (const auto& c : commands) {
+        std::string why;
+        if (!run(*display, c, why)) {
+            error = "line " + std::to_string(c.line) + ": " + c.text + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace mvrun

@@ -1,0 +1,23 @@
+/*
+ * main.cpp -- mvrun, the launcher: runs a program of the suite on a machine, as one would run a
+ * Windows program under an emulator. See Options.h for the command line.
+ */
+#include <cstdio>
+
+#include "Options.h"
+#include "Run.h"
+
+int main(int argc, char** argv)
+{
+    mvrun::Options options;
+    std::string error;
+    if (!mvrun::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "mvrun: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(mvrun::usageText().c_str(), stdout);
+        return 0;
+    }
+    return mvrun::run(options);
+}
