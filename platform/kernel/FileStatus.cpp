@@ -1,0 +1,131 @@
+/*
+ * FileStatus.cpp -- the DOS services on paths: file status and attributes, making and removing
+ * directories, deleting files, and buffered streams.
+ *
+ * Of the DOS attributes only read-only has a host counterpart (the write permission bits); hidden,
+ * system and archive are accepted and forgotten. Directories never get the read-only attribute: on
+ * the host it would keep files from being made in them, which DOS does not do.
+ */
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <windows.h>
+
+#include "AsciiText.h"
+#include "DosTime.h"
+#include "HostFile.h"
+#include "Process.h"
+#include "ShareModes.h"
+
+using namespace mv::kernel;
+
+namespace {
+
+constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t DirectoryMode = 0777;   // reduced by the umask
+
+// The host path of an existing file or directory; nullopt for wildcards and anything unresolved.
+std::optional<ResolvedPath> existing(LPCSTR path, struct stat& st)
+{
+    if (!path || hasWildcard(path))
+        return std::nullopt;
+    auto resolved = resolveDosPath(path);
+    if (!resolved || resolved->missing || stat(resolved->host.c_str(), &st) != 0)
+        return std::nullopt;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return std::nullopt;   // devices and pipes have no DOS counterpart
+    return resolved;
+}
+
+bool isCurrentDirectory(const ResolvedPath& path)
+{
+    std::string dos = path.name.text();
+    std::string current = std::string{path.name.drive, ':'} + currentDirectory(path.name.drive);
+    return equalsNoCase(dos, current);
+}
+
+} // namespace
+
+BOOL WINAPI DosGetFileStatus(LPCSTR lpPath, DOSFILESTATUS* lpStatus)
+{
+    struct stat st {};
+    if (!existing(lpPath, st))
+        return FALSE;
+    if (lpStatus) {
+        DOSFILESTATUS status{};
+        if (S_ISDIR(st.st_mode)) {
+            status.attributes = DOS_ATTR_DIRECTORY;
+        } else {
+            status.attributes = DOS_ATTR_ARCHIVE | (isReadOnly(st) ? DOS_ATTR_READONLY : 0);
+            status.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<DWORD>(st.st_size);
+        }
+        DosStamp stamp = dosStampOf(st.st_mtime);
+        status.date = stamp.date;
+        status.time = stamp.time;
+        *lpStatus = status;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI DosSetFileAttributes(LPCSTR lpPath, WORD wAttributes)
+{
+    struct stat st {};
+    auto path = existing(lpPath, st);
+    if (!path)
+        return FALSE;
+    if (S_ISDIR(st.st_mode))
+        return TRUE;
+    mode_t mode = st.st_mode & 07777;
+    mode = (wAttributes & DOS_ATTR_READONLY) ? (mode & ~WriteBits) : (mode | S_IWUSR);
+    return mode == (st.st_mode & 07777) || chmod(path->host.c_str(), mode) == 0;
+}
+
+BOOL WINAPI DosMakeDirectory(LPCSTR lpPath)
+{
+    if (!lpPath || hasWildcard(lpPath))
+        return FALSE;
+    auto path = resolveDosPath(lpPath);
+    // One level only: the parent must exist and the directory must not.
+    if (!path || path->missing != 1)
+        return FALSE;
+    return mkdir(path->host.c_str(), DirectoryMode) == 0;
+}
+
+BOOL WINAPI DosRemoveDirectory(LPCSTR lpPath)
+{
+    struct stat st {};
+    auto path = existing(lpPath, st);
+    // DOS refuses to remove a drive's root and the current directory.
+    if (!path || !S_ISDIR(st.st_mode) || path->name.parts.empty() || isCurrentDirectory(*path))
+        return FALSE;
+    return rmdir(path->host.c_str()) == 0;
+}
+
+BOOL WINAPI DosDeleteFile(LPCSTR lpPath)
+{
+    struct stat st {};
+    auto path = existing(lpPath, st);
+    if (!path || !S_ISREG(st.st_mode) || isReadOnly(st) || fileIsInUse(path->host.c_str()))
+        return FALSE;
+    return unlink(path->host.c_str()) == 0;
+}
+
+FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
+{
+    if (!lpPath || !lpMode || hasWildcard(lpPath))
+        return nullptr;
+    auto path = resolveDosPath(lpPath);
+    if (!path || path->name.parts.empty())
+        return nullptr;
+    bool writes = std::strpbrk(lpMode, "wa+") != nullptr;
+    struct stat st {};
+    if (stat(path->host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (writes && isReadOnly(st))))
+        return nullptr;
+    std::string mode = lpMode;
+    if (mode.find('e') == std::string::npos)
+        mode += 'e';   // close-on-exec: programs started later do not inherit the stream
+    return std::fopen(path->host.c_str(), mode.c_str());
+}

@@ -1,0 +1,36 @@
+/*
+ * HostFile.h -- what the DOS file services ask of a host file: its DOS read-only attribute (no write
+ * permission for the owner; checked by the layer itself, because permission bits do not stop root),
+ * and the DOS error codes for paths that do not resolve.
+ */
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string_view>
+
+#include "DosPath.h"
+
+namespace mv::kernel {
+
+// DOS error codes that OFSTRUCT.nErrCode reports.
+namespace dos_error {
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int AccessDenied = 5;
+inline constexpr int SharingViolation = 32;
+} // namespace dos_error
+
+inline bool isReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+inline bool hasWildcard(std::string_view path) { return path.find_first_of("?*") != std::string_view::npos; }
+
+// The DOS error for a path that resolved but does not exist: file not found when only the last
+// component is missing and its parent is a directory, else path not found.
+int missingPathError(const ResolvedPath& path);
+
+// The error for a path that did not resolve at all.
+int unresolvedPathError(PathStatus status);
+
+} // namespace mv::kernel

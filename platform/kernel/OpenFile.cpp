@@ -1,0 +1,166 @@
+/*
+ * OpenFile.cpp -- OpenFile with its modes, and _lopen and _lcreat on top of it.
+ *
+ * OFSTRUCT.szPathName receives the full DOS path in upper case; a path that does not fit its 128
+ * bytes fails with "path not found" rather than being cut into a name of some other file.
+ * nErrCode holds the DOS error of a failure: 2 file not found, 3 path not found, 5 access denied,
+ * 32 sharing violation.
+ */
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+#include "AsciiText.h"
+#include "DosPath.h"
+#include "FileTable.h"
+#include "HostFile.h"
+#include "ShareModes.h"
+
+namespace mv::kernel {
+
+namespace {
+
+constexpr mode_t NewFileMode = 0666;    // reduced by the umask, as for any host program
+constexpr unsigned AccessBits = 0x0003;
+constexpr unsigned ShareBits = 0x0070;
+
+HFILE fail(OFSTRUCT& of, int error)
+{
+    of.nErrCode = static_cast<WORD>(error);
+    return HFILE_ERROR;
+}
+
+// Opens the host file for the access of style, tests its sharing and registers it.
+HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool create)
+{
+    ShareClaim claim = shareClaimOf(style);
+    if (create)
+        claim.writes = true;
+    int flags = O_CLOEXEC | (create ? O_CREAT : 0);
+    // Writers get a readable descriptor too when the host allows it: sharing claims are read locks.
+    int fd = open(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), NewFileMode);
+    bool lockable = fd >= 0;
+    if (fd < 0 && claim.writes && errno == EACCES) {
+        fd = open(path.host.c_str(), flags | O_WRONLY, NewFileMode);
+    }
+    if (fd < 0)
+        return fail(of, errno == ENOENT || errno == ENOTDIR ? missingPathError(path) : dos_error::AccessDenied);
+    if (lockable && !claimShare(fd, claim)) {
+        ::close(fd);
+        return fail(of, dos_error::SharingViolation);
+    }
+    if (create && ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return fail(of, dos_error::AccessDenied);
+    }
+    // OF_CREATE alone gives a read-write handle, as creating a file in DOS does.
+    bool canRead = (style & AccessBits) != OF_WRITE;
+    HFILE handle = openFiles().add(std::make_unique<OpenDosFile>(fd, canRead, claim.writes));
+    if (handle == HFILE_ERROR)
+        return fail(of, dos_error::AccessDenied);
+    return handle;
+}
+
+HFILE deleteFile(OFSTRUCT& of, const ResolvedPath& path)
+{
+    struct stat st {};
+    if (lstat(path.host.c_str(), &st) != 0)
+        return fail(of, missingPathError(path));
+    if (!S_ISREG(st.st_mode) || isReadOnly(st))
+        return fail(of, dos_error::AccessDenied);
+    if (fileIsInUse(path.host.c_str()))
+        return fail(of, dos_error::SharingViolation);
+    if (unlink(path.host.c_str()) != 0)
+        return fail(of, dos_error::AccessDenied);
+    return 1;
+}
+
+} // namespace
+
+} // namespace mv::kernel
+
+using namespace mv::kernel;
+
+HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
+{
+    OFSTRUCT scratch{};
+    OFSTRUCT& of = lpReOpenBuff ? *lpReOpenBuff : scratch;
+    // With OF_REOPEN the name is the one the structure already holds; copy it before it is rewritten.
+    char reopenName[OFS_MAXPATHNAME] = {};
+    if (wStyle & OF_REOPEN) {
+        std::memcpy(reopenName, of.szPathName, sizeof reopenName - 1);
+        lpFileName = reopenName;
+    }
+    of.cBytes = sizeof(OFSTRUCT);
+    of.nErrCode = 0;
+    if (!lpFileName)
+        return fail(of, dos_error::FileNotFound);
+
+    PathStatus status = PathStatus::Ok;
+    auto path = resolveDosPath(lpFileName, &status);
+    if (!path)
+        return fail(of, unresolvedPathError(status));
+    std::string full = asciiUpper(path->name.text());
+    if (full.size() >= sizeof of.szPathName)
+        return fail(of, dos_error::PathNotFound);
+    std::memset(of.szPathName, 0, sizeof of.szPathName);
+    std::memcpy(of.szPathName, full.c_str(), full.size());
+    of.fFixedDisk = path->drive->kind != DriveKind::Removable;
+
+    if (wStyle & OF_PARSE)
+        return 0;
+    if (hasWildcard(lpFileName))
+        return fail(of, dos_error::FileNotFound);
+    if (path->name.parts.empty())
+        return fail(of, dos_error::AccessDenied);   // the root directory is no file
+    struct stat st {};
+    bool exists = stat(path->host.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return fail(of, dos_error::AccessDenied);
+
+    if (wStyle & OF_DELETE)
+        return deleteFile(of, *path);
+    if (wStyle & OF_CREATE) {
+        if (exists && isReadOnly(st))
+            return fail(of, dos_error::AccessDenied);
+        return openHost(of, *path, wStyle & (AccessBits | ShareBits), true);
+    }
+    if (!exists)
+        return fail(of, missingPathError(*path));
+    unsigned access = wStyle & AccessBits;
+    if (access != OF_READ && isReadOnly(st))
+        return fail(of, dos_error::AccessDenied);
+    HFILE handle = openHost(of, *path, wStyle & (AccessBits | ShareBits), false);
+    if (handle != HFILE_ERROR && (wStyle & OF_EXIST)) {
+        openFiles().close(handle);   // OF_EXIST opens and closes again; the result says it worked
+    }
+    return handle;
+}
+
+HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite)
+{
+    OFSTRUCT of{};
+    return OpenFile(lpPathName, &of, static_cast<UINT>(iReadWrite) & (AccessBits | ShareBits));
+}
+
+HFILE WINAPI _lcreat(LPCSTR lpPathName, int iAttribute)
+{
+    OFSTRUCT of{};
+    HFILE handle = OpenFile(lpPathName, &of, OF_CREATE | OF_READWRITE);
+    // Attribute 1 makes the new file read-only; the handle itself stays writable, as in DOS.
+    if (handle != HFILE_ERROR && (iAttribute & DOS_ATTR_READONLY)) {
+        if (OpenDosFile* file = openFiles().get(handle)) {
+            struct stat st {};
+            if (fstat(file->fd(), &st) == 0)
+                fchmod(file->fd(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+        }
+    }
+    return handle;
+}

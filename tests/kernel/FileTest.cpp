@@ -1,0 +1,336 @@
+/*
+ * FileTest.cpp -- OpenFile and its modes, sharing conflicts between opens (also from another
+ * process), reads and writes by handle, and the DOS path services: status, attributes, dates,
+ * directories and deletion.
+ */
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include <windows.h>
+
+#include "TempMachine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Files : ::testing::Test {
+    TempMachine m;
+    void SetUp() override
+    {
+        m.writeFile("C:\\DATA\\Hello.Txt", "hello world");
+        m.writeFile("C:\\DATA\\LOCKED.TXT", "ro");
+        fs::permissions(m.hostPath("C:\\DATA\\LOCKED.TXT"), fs::perms::owner_read | fs::perms::group_read);
+    }
+};
+
+std::string contents(const fs::path& host)
+{
+    std::ifstream in(host, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(Files, OpenFileReportsPathsAndErrors)
+{
+    struct Case {
+        const char* path;
+        UINT style;
+        bool ok;
+        WORD error;
+        const char* fullPath;   // szPathName afterwards, when not null
+    } cases[] = {
+        {"c:\\data\\hello.txt", OF_READ, true, 0, "C:\\DATA\\HELLO.TXT"},
+        {"C:\\DATA\\MISSING.TXT", OF_READ, false, 2, "C:\\DATA\\MISSING.TXT"},
+        {"C:\\NODIR\\MISSING.TXT", OF_READ, false, 3, nullptr},
+        {"C:\\DATA\\HELLO.TXT\\X", OF_READ, false, 3, nullptr},     // a file is no directory
+        {"Q:\\FILE.TXT", OF_READ, false, 3, nullptr},
+        {"C:\\DATA", OF_READ, false, 5, nullptr},                   // a directory is no file
+        {"C:\\DATA\\LOCKED.TXT", OF_READ, true, 0, nullptr},
+        {"C:\\DATA\\LOCKED.TXT", OF_WRITE, false, 5, nullptr},      // read-only, even for root
+        {"C:\\DATA\\LOCKED.TXT", OF_READWRITE, false, 5, nullptr},
+        {"C:\\DATA\\LOCKED.TXT", OF_CREATE, false, 5, nullptr},
+        {"C:\\DATA\\*.TXT", OF_READ, false, 2, nullptr},
+        {"C:\\DATA\\HELLO.TXT", OF_EXIST, true, 0, nullptr},
+        {"C:\\DATA\\NOPE.TXT", OF_EXIST, false, 2, nullptr},
+        {"C:\\DATA\\..\\DATA\\.\\hello.txt", OF_PARSE, true, 0, "C:\\DATA\\HELLO.TXT"},
+        {"C:\\NODIR\\NEW.TXT", OF_CREATE, false, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        OFSTRUCT of;
+        std::memset(&of, 0x55, sizeof of);
+        HFILE h = OpenFile(c.path, &of, c.style);
+        EXPECT_EQ(h != HFILE_ERROR, c.ok) << c.path;
+        EXPECT_EQ(of.nErrCode, c.error) << c.path;
+        EXPECT_EQ(of.cBytes, sizeof(OFSTRUCT));
+        if (c.fullPath) {
+            EXPECT_STREQ(of.szPathName, c.fullPath) << c.path;
+        }
+        if (h > 0 && !(c.style & (OF_EXIST | OF_PARSE))) {
+            EXPECT_EQ(_lclose(h), 0);
+        }
+    }
+    // OF_EXIST leaves nothing open: the handle it names is closed already.
+    OFSTRUCT of{};
+    HFILE h = OpenFile("C:\\DATA\\HELLO.TXT", &of, OF_EXIST);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lclose(h), HFILE_ERROR);
+}
+
+TEST_F(Files, OverlongFullPathFailsInsteadOfBeingCut)
+{
+    std::string dir = "C:\\" + std::string(120, 'D');
+    OFSTRUCT of{};
+    EXPECT_EQ(OpenFile((dir + "\\FILE.TXT").c_str(), &of, OF_CREATE), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 3);
+    EXPECT_EQ(std::memchr(of.szPathName, '\0', sizeof of.szPathName) != nullptr, true);
+}
+
+TEST_F(Files, CreateWriteSeekReadAndTruncate)
+{
+    OFSTRUCT of{};
+    HFILE h = OpenFile("C:\\TEMP\\OUT.BIN", &of, OF_CREATE | OF_READWRITE | OF_SHARE_EXCLUSIVE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_TRUE(of.fFixedDisk);
+    EXPECT_EQ(_lwrite(h, "0123456789", 10), 10u);
+    EXPECT_EQ(_llseek(h, 0, 1), 10);
+    EXPECT_EQ(_llseek(h, -4, 2), 6);
+    char buf[16] = {};
+    EXPECT_EQ(_lread(h, buf, sizeof buf), 4u);
+    EXPECT_STREQ(buf, "6789");
+    EXPECT_EQ(_lread(h, buf, sizeof buf), 0u);   // at the end
+    EXPECT_EQ(_llseek(h, -1, 0), HFILE_ERROR);    // before the start
+    EXPECT_EQ(_llseek(h, 0, 3), HFILE_ERROR);     // no such origin
+    EXPECT_EQ(_llseek(h, 3, 0), 3);
+    EXPECT_EQ(_lwrite(h, "", 0), 0u);             // a count of 0 cuts the file here
+    EXPECT_EQ(_llseek(h, 0, 2), 3);
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(m.readFile("C:\\TEMP\\OUT.BIN"), "012");
+
+    // OF_CREATE empties an existing file; a write-only handle cannot read, a read handle cannot write.
+    h = OpenFile("C:\\TEMP\\OUT.BIN", &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lread(h, buf, 1), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(m.readFile("C:\\TEMP\\OUT.BIN"), "");
+    h = _lopen("C:\\TEMP\\OUT.BIN", OF_READ);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(h, "x", 1), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(_lclose(h), HFILE_ERROR);
+    EXPECT_EQ(_lread(h, buf, 1), static_cast<UINT>(HFILE_ERROR));
+
+    // _lcreat with the read-only attribute: the handle writes, the file is read-only afterwards.
+    h = _lcreat("C:\\TEMP\\RO.TXT", DOS_ATTR_READONLY);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(h, "abc", 3), 3u);
+    _lclose(h);
+    EXPECT_EQ(m.readFile("C:\\TEMP\\RO.TXT"), "abc");
+    EXPECT_EQ(_lopen("C:\\TEMP\\RO.TXT", OF_WRITE), HFILE_ERROR);
+}
+
+TEST_F(Files, LargeTransfersMoveEveryByte)
+{
+    std::string big(100000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7);
+    m.writeFile("C:\\BIG.BIN", big);
+    HFILE in = _lopen("C:\\BIG.BIN", OF_READ | OF_SHARE_DENY_WRITE);
+    HFILE out = _lcreat("C:\\COPY.BIN", 0);
+    ASSERT_NE(in, HFILE_ERROR);
+    ASSERT_NE(out, HFILE_ERROR);
+    EXPECT_NE(in, out);
+    std::vector<char> block(32010);
+    UINT n;
+    do {
+        n = _lread(in, block.data(), 32000);
+        ASSERT_NE(n, static_cast<UINT>(HFILE_ERROR));
+        ASSERT_EQ(_lwrite(out, block.data(), n), n);
+    } while (n == 32000);
+    _lclose(in);
+    _lclose(out);
+    EXPECT_EQ(m.readFile("C:\\COPY.BIN"), big);
+}
+
+TEST_F(Files, SharingModesRefuseConflictingOpens)
+{
+    struct Case {
+        UINT first, second;
+        bool secondOpens;
+    } cases[] = {
+        {OF_READ | OF_SHARE_EXCLUSIVE, OF_READ, false},
+        {OF_READ | OF_SHARE_EXCLUSIVE, OF_READ | OF_SHARE_DENY_NONE, false},
+        {OF_READ | OF_SHARE_DENY_WRITE, OF_READ | OF_SHARE_DENY_WRITE, true},
+        {OF_READ | OF_SHARE_DENY_WRITE, OF_READWRITE, false},
+        {OF_READ | OF_SHARE_DENY_WRITE, OF_WRITE | OF_SHARE_DENY_NONE, false},
+        {OF_READWRITE | OF_SHARE_DENY_NONE, OF_READ | OF_SHARE_DENY_WRITE, false},   // denies what is done
+        {OF_READ | OF_SHARE_DENY_NONE, OF_READ | OF_SHARE_EXCLUSIVE, false},
+        {OF_WRITE | OF_SHARE_DENY_READ, OF_READ, false},
+        {OF_WRITE | OF_SHARE_DENY_READ, OF_WRITE | OF_SHARE_DENY_NONE, true},
+        {OF_READ, OF_READ, true},
+        {OF_READ | OF_SHARE_DENY_NONE, OF_READWRITE | OF_SHARE_DENY_NONE, true},
+    };
+    for (const auto& c : cases) {
+        OFSTRUCT of{};
+        HFILE a = OpenFile("C:\\DATA\\HELLO.TXT", &of, c.first);
+        ASSERT_NE(a, HFILE_ERROR);
+        HFILE b = OpenFile("C:\\DATA\\HELLO.TXT", &of, c.second);
+        EXPECT_EQ(b != HFILE_ERROR, c.secondOpens) << std::hex << c.first << " then " << c.second;
+        if (b == HFILE_ERROR)
+            EXPECT_EQ(of.nErrCode, 32);
+        else
+            _lclose(b);
+        _lclose(a);
+        // Once closed, the file opens exclusively again.
+        HFILE again = OpenFile("C:\\DATA\\HELLO.TXT", &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
+        EXPECT_NE(again, HFILE_ERROR);
+        _lclose(again);
+    }
+}
+
+TEST_F(Files, SharingHoldsAcrossProcessesAndBlocksDeletion)
+{
+    HFILE h = _lopen("C:\\DATA\\HELLO.TXT", OF_READ | OF_SHARE_DENY_WRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_FALSE(DosDeleteFile("C:\\DATA\\HELLO.TXT"));
+    OFSTRUCT of{};
+    EXPECT_EQ(OpenFile("C:\\DATA\\HELLO.TXT", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 32);
+
+    pid_t child = fork();
+    if (child == 0) {
+        // Another process of the machine: a writer is refused, a reader is let in.
+        int code = _lopen("C:\\DATA\\HELLO.TXT", OF_WRITE) == HFILE_ERROR ? 0 : 1;
+        if (_lopen("C:\\DATA\\HELLO.TXT", OF_READ) == HFILE_ERROR)
+            code |= 2;
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    _lclose(h);
+    EXPECT_TRUE(DosDeleteFile("C:\\DATA\\HELLO.TXT"));
+}
+
+TEST_F(Files, DeleteModesAndReadOnlyFiles)
+{
+    OFSTRUCT of{};
+    EXPECT_EQ(OpenFile("C:\\DATA\\LOCKED.TXT", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 5);
+    EXPECT_FALSE(DosDeleteFile("C:\\DATA\\LOCKED.TXT"));
+    EXPECT_TRUE(m.exists("C:\\DATA\\LOCKED.TXT"));
+    EXPECT_TRUE(DosSetFileAttributes("C:\\DATA\\LOCKED.TXT", 0));
+    EXPECT_NE(OpenFile("C:\\DATA\\LOCKED.TXT", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_FALSE(m.exists("C:\\DATA\\LOCKED.TXT"));
+    EXPECT_EQ(OpenFile("C:\\DATA\\LOCKED.TXT", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 2);
+    EXPECT_FALSE(DosDeleteFile("C:\\DATA"));          // a directory is no file
+    EXPECT_FALSE(DosDeleteFile("C:\\DATA\\*.TXT"));
+}
+
+TEST_F(Files, StatusAttributesAndDates)
+{
+    struct Case {
+        const char* path;
+        bool exists;
+        WORD attributes;
+        DWORD size;
+    } cases[] = {
+        {"C:\\DATA\\HELLO.TXT", true, DOS_ATTR_ARCHIVE, 11},
+        {"c:\\data\\locked.txt", true, DOS_ATTR_ARCHIVE | DOS_ATTR_READONLY, 2},
+        {"C:\\DATA", true, DOS_ATTR_DIRECTORY, 0},
+        {"C:\\", true, DOS_ATTR_DIRECTORY, 0},
+        {"C:\\DATA\\HELLO.TX?", false, 0, 0},   // wildcards never exist
+        {"C:\\DATA\\*", false, 0, 0},
+        {"C:\\DATA\\NONE", false, 0, 0},
+        {"Q:\\", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        DOSFILESTATUS st{};
+        EXPECT_EQ(DosGetFileStatus(c.path, &st) != FALSE, c.exists) << c.path;
+        EXPECT_EQ(st.attributes, c.attributes) << c.path;
+        EXPECT_EQ(st.size, c.size) << c.path;
+    }
+    // A file literally named with a '*' on the host is still not found.
+    std::ofstream(m.hostPath("C:\\DATA") / "A*B") << "x";
+    EXPECT_FALSE(DosGetFileStatus("C:\\DATA\\A*B", nullptr));
+
+    EXPECT_TRUE(DosSetFileAttributes("C:\\DATA\\HELLO.TXT", DOS_ATTR_READONLY | DOS_ATTR_ARCHIVE));
+    DOSFILESTATUS st{};
+    ASSERT_TRUE(DosGetFileStatus("C:\\DATA\\HELLO.TXT", &st));
+    EXPECT_EQ(st.attributes, DOS_ATTR_ARCHIVE | DOS_ATTR_READONLY);
+    EXPECT_TRUE(DosSetFileAttributes("C:\\DATA\\HELLO.TXT", DOS_ATTR_ARCHIVE));
+    ASSERT_TRUE(DosGetFileStatus("C:\\DATA\\HELLO.TXT", &st));
+    EXPECT_EQ(st.attributes, DOS_ATTR_ARCHIVE);
+    EXPECT_FALSE(DosSetFileAttributes("C:\\DATA\\NONE", 0));
+
+    // Dates: set through one handle, read through another and through the status; odd seconds round
+    // down to DOS's two-second steps.
+    const WORD date = (2001 - 1980) << 9 | 9 << 5 | 11, time = 8 << 11 | 46 << 5 | 20;
+    HFILE h = _lopen("C:\\DATA\\HELLO.TXT", OF_READWRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_TRUE(DosSetFileTime(h, date, time));
+    EXPECT_FALSE(DosSetFileTime(h, (21 << 9) | (13 << 5) | 1, 0));   // month 13
+    EXPECT_FALSE(DosSetFileTime(h, (21 << 9) | (2 << 5) | 30, 0));   // February 30
+    EXPECT_FALSE(DosSetFileTime(h, date, 24 << 11));                 // hour 24
+    _lclose(h);
+    h = _lopen("C:\\DATA\\HELLO.TXT", OF_READ);
+    WORD d = 0, t = 0;
+    EXPECT_TRUE(DosGetFileTime(h, &d, &t));
+    EXPECT_EQ(d, date);
+    EXPECT_EQ(t, time);
+    _lclose(h);
+    EXPECT_FALSE(DosGetFileTime(h, &d, &t));
+    ASSERT_TRUE(DosGetFileStatus("C:\\DATA\\HELLO.TXT", &st));
+    EXPECT_EQ(st.date, date);
+    EXPECT_EQ(st.time, time);
+    struct stat host {};
+    ASSERT_EQ(stat(m.hostPath("C:\\DATA\\HELLO.TXT").c_str(), &host), 0);
+    struct tm local {};
+    localtime_r(&host.st_mtime, &local);
+    EXPECT_EQ(local.tm_hour, 8);   // local time, as DOS keeps it
+    EXPECT_EQ(local.tm_sec, 40);
+}
+
+TEST_F(Files, DirectoriesOneLevelAtATime)
+{
+    EXPECT_TRUE(DosMakeDirectory("C:\\NEW"));
+    EXPECT_FALSE(DosMakeDirectory("C:\\new"));            // exists already
+    EXPECT_FALSE(DosMakeDirectory("C:\\A\\B"));           // parent missing
+    EXPECT_FALSE(DosMakeDirectory("C:\\DATA\\HELLO.TXT"));
+    EXPECT_FALSE(DosMakeDirectory("Q:\\X"));
+    EXPECT_TRUE(fs::is_directory(m.folder() / "drives/c/NEW"));
+    m.writeFile("C:\\NEW\\F.TXT", "f");
+    EXPECT_FALSE(DosRemoveDirectory("C:\\NEW"));          // not empty
+    EXPECT_TRUE(DosDeleteFile("C:\\new\\f.txt"));
+    ASSERT_TRUE(DosChangeDirectory("C:\\NEW"));
+    EXPECT_FALSE(DosRemoveDirectory("C:\\NEW"));          // the current directory
+    ASSERT_TRUE(DosChangeDirectory("C:\\"));
+    EXPECT_TRUE(DosRemoveDirectory("C:\\NEW"));
+    EXPECT_FALSE(DosRemoveDirectory("C:\\"));
+    EXPECT_FALSE(DosRemoveDirectory("C:\\DATA\\HELLO.TXT"));
+}
+
+TEST_F(Files, StreamsOnDosPaths)
+{
+    FILE* out = DosOpenStream("c:\\temp\\stream.bin", "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("streamed", out);
+    std::fclose(out);
+    EXPECT_EQ(m.readFile("C:\\TEMP\\STREAM.BIN"), "streamed");
+    FILE* in = DosOpenStream("C:\\TEMP\\STREAM.BIN", "rb");
+    ASSERT_NE(in, nullptr);
+    std::fclose(in);
+    EXPECT_EQ(DosOpenStream("C:\\DATA\\LOCKED.TXT", "wb"), nullptr);
+    EXPECT_EQ(contents(m.hostPath("C:\\DATA\\LOCKED.TXT")), "ro");   // not emptied
+    EXPECT_EQ(DosOpenStream("C:\\NODIR\\X", "rb"), nullptr);
+    EXPECT_EQ(DosOpenStream("C:\\DATA", "rb"), nullptr);
+}
