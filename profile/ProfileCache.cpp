@@ -1,0 +1,173 @@
+/*
+ * ProfileCache.cpp -- reads profile files and keeps them parsed (see ProfileStore.h).
+ *
+ * A cached file is reused while stat() reports the same device, inode, size, modification time and
+ * change time (in nanoseconds; the change time also moves when a writer resets the modification
+ * time). File times on Linux advance in clock ticks, not nanoseconds, so a file rewritten in place
+ * twice within one tick with the same size would look unchanged. A parse is therefore trusted only
+ * once the file's times lie safely in the past; until then every read parses the file again, as a
+ * reader without a cache would.
+ */
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
+
+#include "ProfileStore.h"
+
+namespace mv::profile {
+namespace {
+
+// How long a file's modification time must lie in the past before its parse is trusted. Two seconds
+// cover the coarsest time stamps a host file system keeps (FAT's two-second steps).
+constexpr int64_t kSettledNanoseconds = 2'000'000'000;
+// Programs of the suite read a handful of profile files; the cache keeps at most this many.
+constexpr size_t kMaxCachedFiles = 32;
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t mtime = 0;   // nanoseconds since the epoch
+    int64_t ctime = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct CachedFile {
+    FileIdentity identity;
+    bool settled = false;   // the file's time lay far enough in the past when it was parsed
+    std::shared_ptr<const ProfileDocument> document;
+    uint64_t lastUse = 0;
+};
+
+struct Cache {
+    std::mutex lock;
+    std::unordered_map<std::string, CachedFile> files;
+    uint64_t uses = 0;
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+const std::shared_ptr<const ProfileDocument>& emptyDocument()
+{
+    static const std::shared_ptr<const ProfileDocument> empty = std::make_shared<ProfileDocument>();
+    return empty;
+}
+
+int64_t nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+FileIdentity identityOf(const struct stat& st)
+{
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+bool isSettled(const FileIdentity& identity)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    int64_t latest = identity.mtime > identity.ctime ? identity.mtime : identity.ctime;
+    return nanoseconds(now) - latest > kSettledNanoseconds;
+}
+
+// Reads the whole file behind fd, however long and whatever bytes it holds.
+bool readAll(int fd, off_t sizeHint, std::string& bytes)
+{
+    bytes.clear();
+    bytes.reserve(sizeHint > 0 ? static_cast<size_t>(sizeHint) : 0);
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+void evictOldest(Cache& c)
+{
+    auto oldest = c.files.begin();
+    for (auto it = c.files.begin(); it != c.files.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse)
+            oldest = it;
+    if (oldest != c.files.end())
+        c.files.erase(oldest);
+}
+
+} // namespace
+
+bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document)
+{
+    document = emptyDocument();
+    Cache& c = cache();
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) != 0) {
+        int error = errno;
+        std::lock_guard guard(c.lock);
+        c.files.erase(hostPath);
+        return error == ENOENT || error == ENOTDIR;   // a missing file reads as an empty one
+    }
+    if (!S_ISREG(st.st_mode))
+        return false;
+
+    std::lock_guard guard(c.lock);
+    auto found = c.files.find(hostPath);
+    if (found != c.files.end() && found->second.settled && found->second.identity == identityOf(st)) {
+        found->second.lastUse = ++c.uses;
+        document = found->second.document;
+        return true;
+    }
+
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The identity is taken before the bytes are read: a change made during the read then shows as
+    // a different identity at the next look.
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::string bytes;
+    ok = ok && readAll(fd, st.st_size, bytes);
+    close(fd);
+    if (!ok)
+        return false;
+
+    CachedFile entry;
+    entry.identity = identityOf(st);
+    entry.settled = isSettled(entry.identity);
+    entry.document = std::make_shared<ProfileDocument>(ProfileDocument::parse(bytes));
+    entry.lastUse = ++c.uses;
+    document = entry.document;
+    if (found == c.files.end() && c.files.size() >= kMaxCachedFiles)
+        evictOldest(c);
+    c.files[hostPath] = std::move(entry);
+    return true;
+}
+
+std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath)
+{
+    std::shared_ptr<const ProfileDocument> document;
+    if (!loadProfileChecked(hostPath, document))
+        return emptyDocument();
+    return document;
+}
+
+void flushProfileCache()
+{
+    Cache& c = cache();
+    std::lock_guard guard(c.lock);
+    c.files.clear();
+}
+
+} // namespace mv::profile

@@ -1,0 +1,47 @@
+/*
+ * ProfilePath.cpp -- finds the host file behind the name a program gives a profile function.
+ *
+ * A name with a drive or a backslash is a DOS path, absolute or relative to the current directory;
+ * a bare file name such as "WIN.INI" or "mvsetup.ini" names a file in the Windows directory, as the
+ * profile functions of Windows read it.
+ */
+#include <mvplatform.h>
+
+#include "ProfileStore.h"
+#include "kernel/Machine.h"
+
+namespace mv::profile {
+namespace {
+
+// Room for a host path: the longest path the host file system accepts.
+constexpr size_t kHostPathSize = 4096;
+
+bool isBareName(const char* name)
+{
+    for (const char* p = name; *p; ++p)
+        if (*p == '\\' || *p == ':' || *p == '/')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool profileHostPath(const char* dosName, std::string& hostPath)
+{
+    if (!dosName || !*dosName)
+        return false;
+    std::string dosPath = dosName;
+    if (isBareName(dosName)) {
+        dosPath = kernel::Machine::current().windowsDirectory();
+        if (dosPath.empty() || dosPath.back() != '\\')
+            dosPath += '\\';
+        dosPath += dosName;
+    }
+    char host[kHostPathSize];
+    if (!MvDosToHostPath(dosPath.c_str(), host, sizeof host))
+        return false;
+    hostPath = host;
+    return true;
+}
+
+} // namespace mv::profile

@@ -1,0 +1,37 @@
+/*
+ * ProfileStore.h -- where profile files live on the host, and how they are read and written safely.
+ *
+ * Reads come from a cache of parsed files keyed by host path and checked against the file's identity
+ * (device, inode, size, modification time in nanoseconds), so an unchanged file is parsed once.
+ * Writes take an exclusive lock on a lock file beside the profile file, re-read the current file
+ * under the lock, and replace it by renaming a complete new file over it: a reader never sees half a
+ * file, and two processes writing different keys at once both keep their keys.
+ */
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ProfileDocument.h"
+
+namespace mv::profile {
+
+// Host path of a profile file named by a DOS path; a bare file name (no drive, no backslash) lies in
+// the Windows directory. False when the path maps to no host path.
+bool profileHostPath(const char* dosName, std::string& hostPath);
+
+// The parsed file; an empty document when it is missing or cannot be read.
+std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath);
+// The same, but false when the file exists and cannot be read (a writer must not replace it then).
+bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document);
+
+// Applies edit to the current file under the lock and writes the result when edit reports a change.
+// A missing file is created only when create is set (deleting from a missing file changes nothing).
+// False when the file cannot be written.
+bool updateProfile(const std::string& hostPath, bool create, const std::function<bool(ProfileDocument&)>& edit);
+
+// Forgets every cached file.
+void flushProfileCache();
+
+} // namespace mv::profile
