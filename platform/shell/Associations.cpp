@@ -1,0 +1,80 @@
+/*
+ * Associations.cpp -- reading and applying [extensions] entries (see Associations.h).
+ */
+#include "shell/Associations.h"
+
+#include <windows.h>
+
+#include "kernel/AsciiText.h"
+
+namespace mv::shell {
+
+namespace {
+
+// WIN.INI values are read into buffers of this size, as the programs do (259 characters).
+constexpr int kValueBuffer = 260;
+
+size_t lastComponentStart(std::string_view dosPath)
+{
+    size_t cut = dosPath.find_last_of("\\:");
+    return cut == std::string_view::npos ? 0 : cut + 1;
+}
+
+} // namespace
+
+std::optional<Association> parseAssociation(std::string_view value)
+{
+    std::string_view text = kernel::trimBlanks(value);
+    size_t blank = text.find(' ');
+    Association a;
+    a.program = std::string(text.substr(0, blank));
+    if (blank != std::string_view::npos)
+        a.arguments = std::string(kernel::trimBlanks(text.substr(blank + 1)));
+    if (a.program.empty())
+        return std::nullopt;
+    return a;
+}
+
+std::optional<Association> lookupAssociation(std::string_view extension)
+{
+    if (extension.empty())
+        return std::nullopt;
+    char value[kValueBuffer] = {};
+    std::string key(extension);
+    GetProfileString("extensions", key.c_str(), "", value, sizeof value);
+    return parseAssociation(value);
+}
+
+std::string documentArguments(const Association& association, std::string_view documentPath)
+{
+    const std::string& args = association.arguments;
+    if (args.find('^') == std::string::npos)
+        return args.empty() ? std::string(documentPath) : args + " " + std::string(documentPath);
+    std::string_view stem = documentPath;
+    size_t dot = documentPath.rfind('.');
+    if (dot != std::string_view::npos && dot >= lastComponentStart(documentPath))
+        stem = documentPath.substr(0, dot);
+    std::string out;
+    for (char c : args) {
+        if (c == '^')
+            out += stem;
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string extensionOf(std::string_view dosPath)
+{
+    std::string_view name = dosPath.substr(lastComponentStart(dosPath));
+    size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+}
+
+bool isProgramFile(std::string_view dosPath)
+{
+    std::string ext = kernel::asciiUpper(extensionOf(dosPath));
+    return ext == "EXE" || ext == "COM" || ext == "BAT" || ext == "PIF";
+}
+
+} // namespace mv::shell

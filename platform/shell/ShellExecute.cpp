@@ -1,0 +1,231 @@
+/*
+ * ShellExecute.cpp -- ShellExecute and FindExecutable: opening a program file, or a document through
+ * the program its extension is associated with, on the machine's drives.
+ *
+ * Programs are started through WinExec with a command line we build (never through a host shell).
+ * Results follow Windows: above 32 for success, 2 for a missing file, 3 for a missing path, 31 when
+ * no program is associated with the document (or the verb is not "open").
+ */
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "core/HandleTable.h"
+#include "kernel/AsciiText.h"
+#include "kernel/DosPath.h"
+#include "kernel/Machine.h"
+#include "kernel/Process.h"
+#include "kernel/Trace.h"
+#include "shell/Associations.h"
+
+namespace {
+
+namespace k = mv::kernel;
+
+constexpr int kFileNotFound = 2;    // SE_ERR_FNF
+constexpr int kPathNotFound = 3;    // SE_ERR_PNF
+constexpr int kNoAssociation = 31;  // SE_ERR_NOASSOC
+constexpr int kFound = 33;          // FindExecutable's success: any value above 32
+constexpr size_t kResultBuffer = 260;   // FindExecutable's result buffer holds a DOS path of 259 characters
+
+struct Located {
+    int error = 0;
+    std::string dosPath;   // full form, "X:\DIR\FILE.EXT"
+};
+
+bool hasDriveOrRoot(const std::string& path)
+{
+    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && path[0] == '\\');
+}
+
+std::string joinDos(const std::string& directory, const std::string& name)
+{
+    if (directory.empty())
+        return name;
+    char last = directory.back();
+    return (last == '\\' || last == ':') ? directory + name : directory + "\\" + name;
+}
+
+// An existing regular file, by a path relative to directory (when given) or the current directory.
+Located locateFile(const char* file, const char* directory)
+{
+    Located out;
+    if (!file || !*file) {
+        out.error = kFileNotFound;
+        return out;
+    }
+    std::string path = file;
+    if (!hasDriveOrRoot(path) && directory && *directory)
+        path = joinDos(directory, path);
+    k::PathStatus status = k::PathStatus::Ok;
+    auto resolved = k::resolveDosPath(path, &status);
+    if (!resolved) {
+        out.error = status == k::PathStatus::BadName ? kFileNotFound : kPathNotFound;
+        return out;
+    }
+    std::error_code ec;
+    if (resolved->missing > 1)
+        out.error = kPathNotFound;
+    else if (resolved->missing == 1 || !std::filesystem::is_regular_file(resolved->host, ec))
+        out.error = kFileNotFound;
+    else
+        out.dosPath = k::asciiUpper(resolved->name.text());   // DOS reports full names in capitals
+    return out;
+}
+
+std::string directoryOf(const std::string& dosPath)
+{
+    size_t cut = dosPath.find_last_of('\\');
+    return cut == std::string::npos ? std::string() : dosPath.substr(0, cut + 1);
+}
+
+// The associated program as a full DOS path: a name with a path as it stands, a bare name looked up
+// in the document's directory, the current directory, the Windows directory and its SYSTEM folder
+// (with ".EXE" added when it has no extension).
+std::optional<std::string> findProgram(const std::string& program, const std::string& documentDirectory)
+{
+    std::vector<std::string> candidates;
+    if (program.find_first_of("\\:") != std::string::npos) {
+        candidates.push_back(program);
+    } else {
+        const std::string& windows = k::Machine::current().windowsDirectory();
+        candidates = {joinDos(documentDirectory, program), program, joinDos(windows, program),
+                      joinDos(joinDos(windows, "SYSTEM"), program)};
+    }
+    bool bare = mv::shell::extensionOf(program).empty();
+    for (const auto& candidate : candidates) {
+        Located found = locateFile(candidate.c_str(), nullptr);
+        if (found.error != 0 && bare)
+            found = locateFile((candidate + ".EXE").c_str(), nullptr);
+        if (found.error == 0)
+            return found.dosPath;
+    }
+    return std::nullopt;
+}
+
+// What opens the document at dosPath: the file itself for a program file, else the program of its
+// association with the arguments that association gives.
+struct Opener {
+    int error = 0;
+    std::string program;     // full DOS path
+    std::string arguments;   // for a document: the associated arguments with the document's path
+};
+
+Opener openerFor(const std::string& dosPath)
+{
+    Opener out;
+    if (mv::shell::isProgramFile(dosPath)) {
+        out.program = dosPath;
+        return out;
+    }
+    auto association = mv::shell::lookupAssociation(mv::shell::extensionOf(dosPath));
+    if (!association) {
+        out.error = kNoAssociation;
+        return out;
+    }
+    auto program = findProgram(association->program, directoryOf(dosPath));
+    if (!program) {
+        out.error = kFileNotFound;
+        return out;
+    }
+    out.program = *program;
+    out.arguments = mv::shell::documentArguments(*association, dosPath);
+    return out;
+}
+
+// Makes a DOS directory current for the time of a start, and puts the caller's back afterwards.
+class CurrentDirectoryScope {
+public:
+    CurrentDirectoryScope() : drive_(k::currentDrive()), directory_(k::currentDirectory(drive_)) {}
+    ~CurrentDirectoryScope()
+    {
+        if (changed_) {
+            k::setCurrentDirectory(newDrive_, newDriveBefore_);
+            k::setCurrentDrive(drive_);
+            k::setCurrentDirectory(drive_, directory_);
+        }
+    }
+
+    // False when the directory does not exist.
+    bool enter(const char* directory)
+    {
+        auto resolved = k::resolveDosPath(directory);
+        std::error_code ec;
+        if (!resolved || resolved->missing > 0 || !std::filesystem::is_directory(resolved->host, ec))
+            return false;
+        std::string dir = "\\";
+        for (size_t i = 0; i < resolved->name.parts.size(); ++i)
+            dir += (i ? "\\" : "") + resolved->name.parts[i];
+        newDrive_ = resolved->name.drive;
+        newDriveBefore_ = k::currentDirectory(newDrive_);
+        changed_ = true;
+        return k::setCurrentDrive(newDrive_) && k::setCurrentDirectory(newDrive_, dir);
+    }
+
+private:
+    char drive_;
+    std::string directory_;
+    bool changed_ = false;
+    char newDrive_ = 'C';
+    std::string newDriveBefore_;
+};
+
+HINSTANCE resultHandle(int code) { return mv::toHandle<HINSTANCE>(static_cast<uint16_t>(code)); }
+
+int shellExecute(LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory, int nShowCmd)
+{
+    if (lpOperation && !k::equalsNoCase(lpOperation, "open"))
+        return kNoAssociation;
+    CurrentDirectoryScope scope;
+    if (lpDirectory && *lpDirectory && !scope.enter(lpDirectory))
+        return kPathNotFound;
+    Located file = locateFile(lpFile, nullptr);
+    if (file.error)
+        return file.error;
+    Opener opener = openerFor(file.dosPath);
+    if (opener.error)
+        return opener.error;
+    std::string command = opener.program;
+    // A program file takes the caller's parameters; a document gets what its association says.
+    const char* tail = opener.program == file.dosPath ? lpParameters : opener.arguments.c_str();
+    if (tail && *tail)
+        command += std::string(" ") + tail;
+    return static_cast<int>(WinExec(command.c_str(), static_cast<UINT>(nShowCmd)));
+}
+
+} // namespace
+
+HINSTANCE WINAPI FindExecutable(LPCSTR lpFile, LPCSTR lpDirectory, LPSTR lpResult)
+{
+    if (lpResult)
+        lpResult[0] = '\0';
+    Located file = locateFile(lpFile, lpDirectory);
+    if (file.error)
+        return resultHandle(file.error);
+    Opener opener = openerFor(file.dosPath);
+    if (opener.error)
+        return resultHandle(opener.error);
+    // A path that would not fit the caller's buffer is not cut into a wrong one: the call fails.
+    if (opener.program.size() >= kResultBuffer)
+        return resultHandle(kPathNotFound);
+    if (lpResult) {
+        opener.program.copy(lpResult, opener.program.size());
+        lpResult[opener.program.size()] = '\0';
+    }
+    return resultHandle(kFound);
+}
+
+HINSTANCE WINAPI ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
+                              LPCSTR lpDirectory, int nShowCmd)
+{
+    int result = shellExecute(lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
+    mv::trace::Event("shellexecute")
+        .str("verb", lpOperation ? lpOperation : "")
+        .str("file", lpFile ? lpFile : "")
+        .str("dir", lpDirectory ? lpDirectory : "")
+        .num("show", nShowCmd)
+        .num("result", result)
+        .emit();
+    return resultHandle(result);
+}
