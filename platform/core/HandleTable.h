@@ -87,6 +87,7 @@ inline constexpr uint16_t GdiFirst = 0x3000, GdiLast = 0x7FFF;
 inline constexpr uint16_t GlobalFirst = 0x8000, GlobalLast = 0xBFFF;
 inline constexpr uint16_t CursorFirst = 0xC000, CursorLast = 0xC7FF;
 inline constexpr uint16_t RegistryKeyFirst = 0xC800, RegistryKeyLast = 0xCFFF;
+inline constexpr uint16_t IconFirst = 0xD000, IconLast = 0xD7FF;
 } // namespace handle_range
 
 template <typename H>

@@ -39,6 +39,12 @@ HWND createDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& tpl
 // MV_DIALOGS=auto it presses the default button at once. Returns the result and destroys the dialog.
 int runModal(HWND dialog, HWND owner);
 
+// The next (or previous) visible, enabled WS_TABSTOP control after `from` (null: the first).
+HWND nextTabStop(Window& dialog, HWND from, bool backwards);
+
+// Loads an icon by a control text: "#id", a number, or a name.
+HICON loadIconByName(HINSTANCE instance, const char* name);
+
 // Id that Return chooses in a dialog: the default push button's, else IDOK.
 int defaultButtonId(Window& dialog);
 

@@ -38,7 +38,11 @@ ClassTable& table()
 {
     static ClassTable t = [] {
         ClassTable made;
-        (void)made;
+        // Dialogs keep DWL_MSGRESULT and friends in their extra bytes, as Windows' DLGWINDOWEXTRA.
+        constexpr int kDialogExtra = 30;
+        addBuiltIn(made, "BUTTON", buttonProc, 0, nullptr);
+        addBuiltIn(made, "STATIC", staticProc, 0, nullptr);
+        addBuiltIn(made, kDialogClassName, dialogWindowProc, kDialogExtra, nullptr);
         return made;
     }();
     return t;

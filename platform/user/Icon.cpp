@@ -1,0 +1,262 @@
+/*
+ * Icon.cpp -- icons: LoadIcon (the system icons IDI_*, drawn here, and icon resources, whose data
+ * is the whole .ico file), DrawIcon and DestroyIcon.
+ *
+ * From an .ico file the 32 x 32 image of 4 or 8 bits per pixel is taken (another 32 x 32 one, or
+ * the first image, when there is none), decoded with its AND mask: mask bit 1 leaves the screen,
+ * mask bit 0 shows the image's colour. Every size and offset of the file is checked before use.
+ */
+#include <cstring>
+#include <vector>
+
+#include <windows.h>
+
+#include "core/HandleTable.h"
+#include "gdi/DeviceContext.h"
+#include "resources/ResourceTable.h"
+#include "user/Dialog.h"
+
+namespace mv::user {
+namespace {
+
+struct Icon {
+    int width = 0, height = 0;
+    std::vector<COLORREF> colours;   // row 0 at the top
+    std::vector<bool> shown;         // false where the AND mask leaves the screen
+    bool system = false;
+};
+
+HandleTable<Icon>& icons()
+{
+    static HandleTable<Icon> table(handle_range::IconFirst, handle_range::IconLast);
+    return table;
+}
+
+uint32_t le(const uint8_t* p, int n)
+{
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// Decodes one image of an .ico file; false when the data is not a usable DIB.
+bool decodeImage(const uint8_t* data, size_t size, Icon& icon)
+{
+    if (size < 40)
+        return false;
+    uint32_t headerSize = le(data, 4);
+    int width = static_cast<int32_t>(le(data + 4, 4));
+    int height = static_cast<int32_t>(le(data + 8, 4)) / 2;   // XOR image and AND mask together
+    int bits = static_cast<int>(le(data + 14, 2));
+    uint32_t used = le(data + 32, 4);
+    if (headerSize < 40 || headerSize > size || width <= 0 || height <= 0 || width > 256 || height > 256)
+        return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
+        return false;
+    size_t paletteCount = bits <= 8 ? (used ? used : (1u << bits)) : 0;
+    if (paletteCount > 256)
+        return false;
+    size_t xorStride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    size_t andStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
+    size_t paletteAt = headerSize, xorAt = paletteAt + paletteCount * 4, andAt = xorAt + xorStride * height;
+    if (andAt + andStride * height > size)
+        return false;
+    icon.width = width;
+    icon.height = height;
+    icon.colours.assign(static_cast<size_t>(width) * height, 0);
+    icon.shown.assign(static_cast<size_t>(width) * height, false);
+    for (int row = 0; row < height; ++row) {
+        // DIB rows run bottom-up.
+        const uint8_t* x = data + xorAt + xorStride * (height - 1 - row);
+        const uint8_t* a = data + andAt + andStride * (height - 1 - row);
+        for (int col = 0; col < width; ++col) {
+            COLORREF c = 0;
+            if (bits <= 8) {
+                unsigned index = 0;
+                if (bits == 8)
+                    index = x[col];
+                else if (bits == 4)
+                    index = (x[col / 2] >> ((col & 1) ? 0 : 4)) & 0x0F;
+                else
+                    index = (x[col / 8] >> (7 - col % 8)) & 1;
+                if (index < paletteCount) {
+                    const uint8_t* q = data + paletteAt + index * 4;
+                    c = RGB(q[2], q[1], q[0]);
+                }
+            } else {
+                const uint8_t* q = x + col * (bits / 8);
+                c = RGB(q[2], q[1], q[0]);
+            }
+            size_t at = static_cast<size_t>(row) * width + col;
+            icon.colours[at] = c;
+            icon.shown[at] = ((a[col / 8] >> (7 - col % 8)) & 1) == 0;
+        }
+    }
+    return true;
+}
+
+bool decodeIco(const uint8_t* data, size_t size, Icon& icon)
+{
+    if (size < 6 || le(data, 2) != 0 || le(data + 2, 2) != 1)
+        return false;
+    size_t count = le(data + 4, 2);
+    if (count == 0 || 6 + count * 16 > size)
+        return false;
+    int best = -1, bestScore = -1;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = data + 6 + i * 16;
+        int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
+        int bits = static_cast<int>(le(e + 6, 2));
+        if (bits == 0)
+            bits = e[2] == 16 ? 4 : (e[2] == 2 ? 1 : 8);
+        int score = (w == 32 && h == 32) ? ((bits == 4 || bits == 8) ? 3 : 2) : 1;
+        if (score > bestScore) {
+            bestScore = score;
+            best = static_cast<int>(i);
+        }
+    }
+    const uint8_t* e = data + 6 + static_cast<size_t>(best) * 16;
+    uint32_t bytes = le(e + 8, 4), offset = le(e + 12, 4);
+    if (offset > size || bytes > size - offset)
+        return false;
+    return decodeImage(data + offset, bytes, icon);
+}
+
+// The system icons, drawn on a 32 x 32 grid in the Windows 3.1 manner.
+Icon systemIcon(uintptr_t id)
+{
+    Icon icon;
+    icon.width = icon.height = 32;
+    icon.system = true;
+    icon.colours.assign(32 * 32, RGB(255, 255, 255));
+    icon.shown.assign(32 * 32, false);
+    auto put = [&](int x, int y, COLORREF c) {
+        if (x >= 0 && x < 32 && y >= 0 && y < 32) {
+            icon.colours[static_cast<size_t>(y) * 32 + x] = c;
+            icon.shown[static_cast<size_t>(y) * 32 + x] = true;
+        }
+    };
+    auto disc = [&](COLORREF fill) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                int dx = 2 * x - 31, dy = 2 * y - 31, d = dx * dx + dy * dy;
+                if (d <= 29 * 29)
+                    put(x, y, d >= 27 * 27 ? RGB(0, 0, 0) : fill);
+            }
+    };
+    auto bar = [&](int l, int t, int r, int b, COLORREF c) {
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x)
+                put(x, y, c);
+    };
+    switch (id) {
+    case 32513:   // IDI_HAND: a red disc with a white cross
+        disc(RGB(255, 0, 0));
+        for (int i = 9; i < 23; ++i) {
+            bar(i, i, i + 2, i + 2, RGB(255, 255, 255));
+            bar(31 - i - 1, i, 31 - i + 1, i + 2, RGB(255, 255, 255));
+        }
+        break;
+    case 32514:   // IDI_QUESTION: a white disc with a blue question mark
+        disc(RGB(255, 255, 255));
+        bar(11, 7, 21, 10, RGB(0, 0, 255));
+        bar(18, 10, 21, 16, RGB(0, 0, 255));
+        bar(14, 15, 20, 18, RGB(0, 0, 255));
+        bar(14, 18, 17, 21, RGB(0, 0, 255));
+        bar(14, 23, 17, 26, RGB(0, 0, 255));
+        break;
+    case 32515:   // IDI_EXCLAMATION: a yellow disc with a black exclamation mark
+        disc(RGB(255, 255, 0));
+        bar(14, 6, 18, 20, RGB(0, 0, 0));
+        bar(14, 22, 18, 26, RGB(0, 0, 0));
+        break;
+    case 32516:   // IDI_ASTERISK: a white disc with a blue "i"
+        disc(RGB(255, 255, 255));
+        bar(14, 6, 18, 10, RGB(0, 0, 255));
+        bar(14, 12, 18, 26, RGB(0, 0, 255));
+        break;
+    default:      // IDI_APPLICATION: a window with a navy title bar
+        bar(2, 4, 30, 28, RGB(0, 0, 0));
+        bar(3, 5, 29, 27, RGB(255, 255, 255));
+        bar(3, 5, 29, 9, RGB(0, 0, 128));
+        break;
+    }
+    return icon;
+}
+
+HICON addIcon(Icon icon)
+{
+    return toHandle<HICON>(icons().add(std::make_shared<Icon>(std::move(icon))));
+}
+
+} // namespace
+
+HICON loadIconByName(HINSTANCE instance, const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    if (name[0] == '#')
+        return LoadIcon(instance, MAKEINTRESOURCE(std::atoi(name + 1)));
+    if (name[0] >= '0' && name[0] <= '9')
+        return LoadIcon(instance, MAKEINTRESOURCE(std::atoi(name)));
+    return LoadIcon(instance, name);
+}
+
+} // namespace mv::user
+
+using namespace mv::user;
+
+HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
+{
+    if (!name)
+        return nullptr;
+    if (!instance) {
+        if (!IS_INTRESOURCE(name))
+            return nullptr;
+        uintptr_t id = reinterpret_cast<uintptr_t>(name);
+        if (id < 32512 || id > 32516)
+            return nullptr;
+        // One shared handle per system icon, as Windows gives.
+        static HICON made[5] = {};
+        HICON& slot = made[id - 32512];
+        if (!slot || !icons().get(mv::fromHandle(slot)))
+            slot = addIcon(systemIcon(id));
+        return slot;
+    }
+    const mv::res::ResourceEntry* entry =
+        mv::res::findResource(name, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(RT_ICON)));
+    if (!entry || !entry->data)
+        return nullptr;
+    Icon icon;
+    if (!decodeIco(static_cast<const uint8_t*>(entry->data), entry->size, icon))
+        return nullptr;
+    return addIcon(std::move(icon));
+}
+
+BOOL WINAPI DestroyIcon(HICON hicon)
+{
+    Icon* icon = icons().get(mv::fromHandle(hicon));
+    if (!icon || icon->system)
+        return icon != nullptr;
+    icons().remove(mv::fromHandle(hicon));
+    return TRUE;
+}
+
+BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon)
+{
+    Icon* icon = icons().get(mv::fromHandle(hicon));
+    mv::gdi::DeviceContext* dc = mv::gdi::lookupDC(hdc);
+    if (!icon || !dc || !dc->surface)
+        return FALSE;
+    for (int row = 0; row < icon->height; ++row)
+        for (int col = 0; col < icon->width; ++col) {
+            size_t at = static_cast<size_t>(row) * icon->width + col;
+            if (!icon->shown[at])
+                continue;
+            int sx = dc->origin.x + x + col, sy = dc->origin.y + y + row;
+            if (dc->drawable().contains(sx, sy))
+                dc->surface->set(sx, sy, dc->toPixel(icon->colours[at]));
+        }
+    return TRUE;
+}
