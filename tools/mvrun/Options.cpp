@@ -137,6 +137,11 @@ const std::vector<OptionRow>& table()
              o.dialogs = v;
              return oneOf(v, {"auto", "ask"}, error);
          }},
+        {"script", "FILE", "drive the display with the commands of FILE (real input, PNG snapshots)",
+         [](Options& o, const std::string& v, std::string&) {
+             o.script = absolutePath(v);
+             return true;
+         }},
         {"help", nullptr, "show this text",
          [](Options& o, const std::string&, std::string&) {
              o.help = true;

@@ -32,6 +32,7 @@ struct Options {
     bool wait = false;
     std::string display;                  // x11, memory, auto; empty leaves the program's default
     std::string dialogs;                  // auto, ask
+    std::string script;                   // --script: absolute host path of the automation script
     bool help = false;
     std::string program;                  // a DOS path, or a host path that lies on a drive
     std::string commandLine;

@@ -22,6 +22,8 @@
 #include "kernel/Process.h"
 #include "kernel/Trace.h"
 #include "kernel/WinExecLaunch.h"
+#include "ScriptRunner.h"
+#include "XvfbSession.h"
 
 namespace mvrun {
 
@@ -133,13 +135,20 @@ int statusOf(int waitStatus)
     return 1;
 }
 
-// Waits for every descendant; the programs started by WinExec come to mvrun as orphans.
-int waitForAll(pid_t first)
+// Waits for every descendant; the programs started by WinExec come to mvrun as orphans. The run's
+// own X server (server, when not 0) is not waited for.
+int waitForAll(pid_t first, pid_t server = 0)
 {
     int firstStatus = 0;
     while (true) {
         int status = 0;
-        pid_t pid = ::waitpid(-1, &status, 0);
+        pid_t pid = ::waitpid(-1, &status, server ? WNOHANG : 0);
+        if (pid == 0) {
+            if (!programsRemain(server))
+                break;
+            ::usleep(20000);   // 20 ms between looks while only the server may be left
+            continue;
+        }
         if (pid < 0) {
             if (errno == EINTR)
                 continue;
@@ -161,14 +170,34 @@ int run(const Options& options)
     std::string dosPath;
     if (!programDosPath(options.program, dosPath, error))
         return mistake(error);
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty() && !loadScript(options.script, script, error))
+        return mistake(error);
     exportRunSettings(options);
-    if (options.wait && ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+    // A display of the run's own lives only as long as mvrun: mvrun then keeps every program as its
+    // descendant so that it can wait for them or stop them before the server goes.
+    std::unique_ptr<XvfbServer> server;
+    if (needsOwnDisplay(options) && !(server = startOwnDisplay(error)))
+        return mistake(error);
+    if ((options.wait || server) && ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
         std::fprintf(stderr, "mvrun: cannot wait for grandchildren: %s\n", std::strerror(errno));
 
     LaunchResult result = launchProgram(dosPath, options.commandLine, SW_SHOWNORMAL);
     if (result.code < 32)
         return mistake(startFailure(result, options.program));
-    return options.wait ? waitForAll(result.pid) : 0;
+    pid_t serverPid = server ? server->pid() : 0;
+    if (!options.script.empty() && !runScript(script, error)) {
+        std::fprintf(stderr, "mvrun: script %s\n", error.c_str());
+        stopPrograms(serverPid);
+        return 1;
+    }
+    if (options.wait || (server && options.script.empty())) {
+        int status = waitForAll(result.pid, serverPid);
+        return options.wait ? status : 0;
+    }
+    if (server)
+        stopPrograms(serverPid);
+    return 0;
 }
 
 } // namespace mvrun

@@ -1,0 +1,130 @@
+/*
+ * XvfbSession.cpp -- the run's own display and its programs (see XvfbSession.h).
+ */
+#include "XvfbSession.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "kernel/Machine.h"
+
+namespace mvrun {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long the programs get to end after SIGTERM before they are killed.
+constexpr auto kStopTimeout = std::chrono::milliseconds(2000);
+constexpr auto kPoll = std::chrono::milliseconds(20);
+
+// Parent of every process of the host, from /proc/PID/stat (the field after the name in parentheses).
+std::map<pid_t, pid_t> parentsOfAll()
+{
+    std::map<pid_t, pid_t> parents;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (rest >> state >> ppid)
+            parents[static_cast<pid_t>(std::stol(name))] = static_cast<pid_t>(ppid);
+    }
+    return parents;
+}
+
+// Every descendant of mvrun except the server, found from the parent table.
+std::vector<pid_t> descendants(pid_t server)
+{
+    auto parents = parentsOfAll();
+    std::vector<pid_t> out = {getpid()};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (const auto& [pid, parent] : parents)
+            if (parent == out[i] && pid != server)
+                out.push_back(pid);
+    out.erase(out.begin());
+    return out;
+}
+
+void reapFinished()
+{
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+} // namespace
+
+bool needsOwnDisplay(const Options& options)
+{
+    if (!options.script.empty())
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    return !options.trace.empty() && (!display || !*display) && options.display != "memory";
+}
+
+std::unique_ptr<XvfbServer> startOwnDisplay(std::string& error)
+{
+    const auto& machine = mv::kernel::Machine::current();
+    auto server = XvfbServer::start(machine.screenWidth(), machine.screenHeight(), error);
+    if (server)
+        ::setenv("DISPLAY", server->display().c_str(), 1);
+    return server;
+}
+
+bool loadScript(const std::string& file, std::vector<ScriptCommand>& commands, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read script " + file;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    if (!parseScript(text.str(), commands, why)) {
+        error = file + ":" + why;
+        return false;
+    }
+    return true;
+}
+
+bool programsRemain(pid_t server)
+{
+    auto parents = parentsOfAll();
+    for (const auto& [pid, parent] : parents)
+        if (parent == getpid() && pid != server)
+            return true;
+    return false;
+}
+
+void stopPrograms(pid_t server)
+{
+    for (pid_t pid : descendants(server))
+        kill(pid, SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
+    for (reapFinished(); programsRemain(server) && std::chrono::steady_clock::now() < deadline; reapFinished())
+        std::this_thread::sleep_for(kPoll);
+    for (pid_t pid : descendants(server))
+        kill(pid, SIGKILL);
+    for (reapFinished(); programsRemain(server); reapFinished())
+        std::this_thread::sleep_for(kPoll);
+}
+
+} // namespace mvrun
