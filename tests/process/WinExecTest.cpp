@@ -1,0 +1,160 @@
+/*
+ * WinExecTest.cpp -- WinExec: its result codes, what the started program receives, that it is not
+ * left as a child of the caller, and its trace line.
+ */
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <mvplatform.h>
+#include <windows.h>
+
+#include "ProcessTestSupport.h"
+#include "TempMachine.h"
+#include "TraceLines.h"
+#include "kernel/Process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(WinExec, ResultCodes)
+{
+    TempMachine m;
+    writeScript(m, "C:\\OK.SH", "exit 0\n");
+    writeScript(m, "C:\\TOOL.EXE", "exit 0\n");
+    writeScript(m, "C:\\SUB\\RUN.SH", "exit 0\n");
+    writeScript(m, "C:\\BADINTERP.SH", "");
+    m.writeFile("C:\\BADINTERP.SH", "#!/nonexistent/interpreter\n");
+    m.writeFile("C:\\PLAIN.TXT", "echo not executable\n");
+    m.writeFile("C:\\GARBAGE.EXE", std::string("MZ\x90\x00 a DOS program, not one of the host", 40));
+    fs::permissions(m.hostPath("C:\\GARBAGE.EXE"), fs::perms(0755));
+
+    struct Case {
+        const char* command;
+        UINT result;
+        const char* why;
+    } cases[] = {
+        {"C:\\OK.SH", 33, "an executable host script starts"},
+        {"c:\\ok.sh -x /y", 33, "names match without regard to case; the tail does not matter"},
+        {"   C:\\OK.SH", 33, "blanks before the program are skipped"},
+        {"C:\\TOOL", 33, ".EXE is added to a name without extension"},
+        {"SUB\\RUN.SH", 33, "a relative path starts at the current directory"},
+        {"C:\\NOPE.EXE", 2, "missing file"},
+        {"C:\\NOPE", 2, "missing file, also with .EXE"},
+        {"", 2, "empty command"},
+        {"C:\\WINDOWS", 2, "a directory is no program file"},
+        {"C:/OK.SH", 2, "'/' is not a DOS separator, so no such file"},
+        {"C:\\NODIR\\X.EXE", 3, "missing directory"},
+        {"Q:\\X.EXE", 3, "a drive the machine lacks"},
+        {"C:\\PLAIN.TXT", 11, "no exec permission"},
+        {"C:\\GARBAGE.EXE", 11, "the host cannot run the file (ENOEXEC)"},
+        {"C:\\BADINTERP.SH", 11, "the script's interpreter is missing"},
+    };
+    Subreaper reaper;
+    for (const auto& c : cases)
+        EXPECT_EQ(WinExec(c.command, SW_SHOWNORMAL), c.result) << c.command << ": " << c.why;
+    EXPECT_EQ(WinExec(nullptr, SW_SHOWNORMAL), 2u);
+}
+
+TEST(WinExec, ChildReceivesModuleTailShowDirectoryAndRunSettings)
+{
+    TempMachine m;
+    fs::path out = m.folder() / "env.txt";
+    fs::path injected = m.folder() / "injected";
+    writeScript(m, "C:\\SUB\\ENV.SH",
+                "{ printf 'cmd=[%s]\\n' \"$MV_CMDLINE\"; printf 'argc=%s\\n' \"$#\";"
+                " printf 'module=%s\\n' \"$MV_MODULE\"; printf 'show=%s\\n' \"$MV_SHOW\";"
+                " printf 'pwd=%s\\n' \"$(pwd -P)\"; printf 'cwd=%s\\n' \"$MV_CWD\";"
+                " printf 'machine=%s\\n' \"$MV_MACHINE\"; printf 'foo=%s\\n' \"$MV_FOO\"; } > '" +
+                    out.string() + "'\n");
+    ASSERT_TRUE(mv::kernel::setCurrentDirectory('C', "\\WINDOWS"));
+    ::setenv("MV_FOO", "passed through", 1);
+    std::string hostCwd = fs::canonical(m.hostPath("C:\\WINDOWS")).string();
+    std::string injection = "$(touch " + injected.string() + ") \"q\" *;x";
+
+    struct Case {
+        std::string command;
+        std::string tail;
+        int argc;
+        UINT show;
+    } cases[] = {
+        {"C:\\SUB\\ENV.SH", "", 0, 1},
+        {"C:\\SUB\\ENV.SH ", "", 0, 1},
+        {"\\SUB\\ENV.SH -a", "-a", 1, 7},
+        {"C:\\SUB\\ENV.SH   two  blanks ", "  two  blanks ", 2, 1},
+        {"C:\\SUB\\ENV.SH " + injection, injection, 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove(out);
+        {
+            Subreaper reaper;
+            ASSERT_GE(WinExec(c.command.c_str(), c.show), 32u);
+        }
+        std::string got = slurp(out);
+        EXPECT_NE(got.find("cmd=[" + c.tail + "]\n"), std::string::npos) << got;
+        EXPECT_NE(got.find("argc=" + std::to_string(c.argc) + "\n"), std::string::npos) << got;
+        EXPECT_NE(got.find("module=C:\\SUB\\ENV.SH\n"), std::string::npos) << got;
+        EXPECT_NE(got.find("show=" + std::to_string(c.show) + "\n"), std::string::npos) << got;
+        EXPECT_NE(got.find("pwd=" + hostCwd + "\n"), std::string::npos) << got;
+        EXPECT_NE(got.find("cwd=C:\\WINDOWS\n"), std::string::npos) << got;
+        EXPECT_NE(got.find("machine=" + m.folder().string() + "\n"), std::string::npos) << got;
+        EXPECT_NE(got.find("foo=passed through\n"), std::string::npos) << got;
+    }
+    EXPECT_FALSE(fs::exists(injected)) << "the tail reached a shell";
+    ::unsetenv("MV_FOO");
+}
+
+TEST(WinExec, StartedProgramIsNoChildOfTheCaller)
+{
+    TempMachine m;
+    writeScript(m, "C:\\OK.SH", "exit 0\n");
+    ASSERT_EQ(WinExec("C:\\OK.SH", SW_SHOWNORMAL), 33u);
+    // Nothing is left to wait for: the program was handed to init, and the helper was reaped.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(WinExec, TraceLinesAreJsonWithTheirFields)
+{
+    TempMachine m;
+    fs::path trace = m.folder() / "trace.txt";
+    MvSetTraceFile(trace.c_str());
+    WinExec("C:\\NOPE.EXE \"quoted\" \\back", 5);
+    MessageBeep(MB_ICONEXCLAMATION);
+    MvSetTraceFile(nullptr);
+    WinExec("C:\\NOPE.EXE", 1);   // no trace file any more: nothing written
+
+    TraceFile read = readTrace(trace.string());
+    EXPECT_TRUE(read.invalid.empty()) << read.invalid.front();
+    ASSERT_EQ(read.lines.size(), 2u);
+    for (const auto& line : read.lines)
+        for (const char* field : {"t", "pid", "prog", "ev"})
+            EXPECT_TRUE(line.count(field)) << field;
+    auto exec = read.events("winexec", ::getpid());
+    ASSERT_EQ(exec.size(), 1u);
+    EXPECT_EQ(exec[0]["cmd"], "C:\\NOPE.EXE \"quoted\" \\back");
+    EXPECT_EQ(exec[0]["show"], "5");
+    EXPECT_EQ(exec[0]["result"], "2");
+    auto beep = read.events("beep");
+    ASSERT_EQ(beep.size(), 1u);
+    EXPECT_EQ(beep[0]["type"], "48");
+}
+
+} // namespace
