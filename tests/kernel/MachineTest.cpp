@@ -224,3 +224,34 @@ TEST(MachineOverrides, TravelToChildrenWithoutTouchingTheFile)
     // ... and hands the same overrides on to its own children.
     EXPECT_EQ(child->exportForChild(), machine.exportForChild());
 }
+
+// A program started by hand finds its machine in MV_MACHINE; a broken one stops it with the reason.
+// Each case runs in a fresh process (which opens its machine once); the folder travels to it in the
+// environment.
+TEST(MachineDeathTest, CurrentMachineComesFromTheEnvironment)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* given = std::getenv("MV_TEST_BYHAND");
+    fs::path folder;
+    if (given) {
+        folder = given;
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "mvtest-byhand-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        setenv("MV_TEST_BYHAND", folder.c_str(), 1);
+    }
+    setenv("MV_MACHINE", folder.c_str(), 1);
+    setenv("MV_WINDOWS", "31", 1);
+    EXPECT_EXIT(
+        {
+            Machine& machine = Machine::current();
+            std::exit(machine.folder() == folder && machine.windowsVersion().minor == 10 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ofstream(folder / "machine.ini", std::ios::app) << "[Display]\nBitsPerPixel=7\n";
+    EXPECT_EXIT(Machine::current(), ::testing::ExitedWithCode(1), "BitsPerPixel");
+    for (const char* name : {"MV_MACHINE", "MV_WINDOWS", "MV_TEST_BYHAND"})
+        unsetenv(name);
+    fs::remove_all(folder);
+}

@@ -240,3 +240,28 @@ TEST(CurrentDrive, SelectChangeAndReport)
     // Relative paths now start at E:\ENU\SET1.
     EXPECT_EQ(m.readFile("X.TXT"), "x");
 }
+
+// Runs set their clock with MV_CLOCK; each case runs in a fresh process, which reads it once.
+TEST(LocalClockDeathTest, RunClockComesFromTheEnvironment)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("MV_CLOCK", "2003-04-05T06:07:08", 1);
+    EXPECT_EXIT(
+        {
+            struct tm t {};
+            DosGetLocalTime(&t);
+            bool ok = t.tm_year == 103 && t.tm_mon == 3 && t.tm_mday == 5 && t.tm_hour == 6 && t.tm_min == 7 &&
+                      t.tm_sec == 8 && t.tm_wday == 6 && t.tm_yday == 94;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    setenv("MV_CLOCK", "2003-04-05 06:07", 1);
+    EXPECT_EXIT(
+        {
+            struct tm t {};
+            DosGetLocalTime(&t);
+            std::exit(t.tm_year >= 120 ? 0 : 1);   // the real clock, with a warning
+        },
+        ::testing::ExitedWithCode(0), "MV_CLOCK");
+    unsetenv("MV_CLOCK");
+}
