@@ -153,18 +153,11 @@ BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight,
     DeviceContext* dst = lookupDC(hdcDest);
     if (!dst)
         return FALSE;
-    BlitSpec spec;
-    spec.dst = dst;
-    spec.x = nXDest;
-    spec.y = nYDest;
-    spec.width = nWidth;
-    spec.height = nHeight;
-    spec.src = lookupDC(hdcSrc);
-    spec.srcX = nXSrc;
-    spec.srcY = nYSrc;
-    spec.rop = ropIndex(dwRop);
-    spec.pattern = brushColor(dst->brush);
-    return runBlit(spec) ? TRUE : FALSE;
+    return runBlit({.dst = dst, .x = nXDest, .y = nYDest, .width = nWidth, .height = nHeight,
+                    .src = lookupDC(hdcSrc), .srcX = nXSrc, .srcY = nYSrc, .rop = ropIndex(dwRop),
+                    .pattern = brushColor(dst->brush)})
+               ? TRUE
+               : FALSE;
 }
 
 BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD dwRop)
@@ -182,15 +175,10 @@ BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWO
         nYLeft += nHeight;
         nHeight = -nHeight;
     }
-    BlitSpec spec;
-    spec.dst = dc;
-    spec.x = nXLeft;
-    spec.y = nYLeft;
-    spec.width = nWidth;
-    spec.height = nHeight;
-    spec.rop = rop;
-    spec.pattern = brushColor(dc->brush);
-    return runBlit(spec) ? TRUE : FALSE;
+    return runBlit({.dst = dc, .x = nXLeft, .y = nYLeft, .width = nWidth, .height = nHeight, .rop = rop,
+                    .pattern = brushColor(dc->brush)})
+               ? TRUE
+               : FALSE;
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF crColor)

@@ -23,15 +23,8 @@ std::optional<COLORREF> fillColor(HBRUSH hbr)
 
 bool fill(DeviceContext* dc, int left, int top, int right, int bottom, std::optional<COLORREF> color)
 {
-    BlitSpec spec;
-    spec.dst = dc;
-    spec.x = left;
-    spec.y = top;
-    spec.width = right - left;
-    spec.height = bottom - top;
-    spec.rop = PatCopy;
-    spec.pattern = color;
-    return runBlit(spec);
+    return runBlit({.dst = dc, .x = left, .y = top, .width = right - left, .height = bottom - top, .rop = PatCopy,
+                    .pattern = color});
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+/*
+ * bench_gdi.cpp -- block transfers of the menu: the SRCCOPY of the 602 x 346 client area and the
+ * masked drawing (D and not S, SRCAND, SRCPAINT) of a 57 x 51 button picture, in pixels per
+ * second, each beside memcpy of the same number of pixel bytes in the same run.
+ */
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <windows.h>
+
+#include "TempMachine.h"
+
+namespace {
+
+constexpr int ClientW = 602, ClientH = 346;   // the menu window's client area
+constexpr int PictureW = 57, PictureH = 51;   // a slot button's picture
+
+struct Context {
+    Context(int w, int h)
+    {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateBitmap(w, h, 1, 24, nullptr);
+        old = SelectObject(dc, bitmap);
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 5)
+                SetPixel(dc, x, y, RGB(x, y, x ^ y));
+    }
+    ~Context()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+TempMachine& machine()
+{
+    static TempMachine m;   // 24 bits per pixel
+    return m;
+}
+
+void perPixel(benchmark::State& state, int pixels)
+{
+    state.counters["pixels_per_second"] =
+        benchmark::Counter(double(state.iterations()) * pixels, benchmark::Counter::kIsRate);
+}
+
+void BM_BitBltCopyClient(benchmark::State& state)
+{
+    machine();
+    Context src(ClientW, ClientH), dst(ClientW, ClientH);
+    for (auto _ : state)
+        BitBlt(dst.dc, 0, 0, ClientW, ClientH, src.dc, 0, 0, SRCCOPY);
+    perPixel(state, ClientW * ClientH);
+}
+BENCHMARK(BM_BitBltCopyClient);
+
+void BM_MemcpyClient(benchmark::State& state)
+{
+    std::vector<uint32_t> a(size_t(ClientW) * ClientH, 1), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    perPixel(state, ClientW * ClientH);
+}
+BENCHMARK(BM_MemcpyClient);
+
+void BM_MaskedPicture(benchmark::State& state)
+{
+    machine();
+    Context back(ClientW, ClientH), picture(PictureW, PictureH), mask(PictureW, PictureH);
+    for (auto _ : state) {
+        // the three operations of a picture drawn through its mask
+        BitBlt(picture.dc, 0, 0, PictureW, PictureH, mask.dc, 0, 0, 0x00220326);
+        BitBlt(back.dc, 10, 10, PictureW, PictureH, mask.dc, 0, 0, SRCAND);
+        BitBlt(back.dc, 10, 10, PictureW, PictureH, picture.dc, 0, 0, SRCPAINT);
+    }
+    perPixel(state, PictureW * PictureH);
+}
+BENCHMARK(BM_MaskedPicture);
+
+void BM_MemcpyPictureThreeTimes(benchmark::State& state)
+{
+    std::vector<uint32_t> a(size_t(PictureW) * PictureH, 1), b(a.size());
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
+            benchmark::DoNotOptimize(b.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    perPixel(state, PictureW * PictureH);
+}
+BENCHMARK(BM_MemcpyPictureThreeTimes);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+/*
+ * PaletteTest.cpp -- the emulated 8-bit display (static colours, nearest-colour rule, realising
+ * palettes), 5-6-5 colours at 16 bits and exact colours at 24.
+ */
+#include "GdiTestSupport.h"
+
+namespace {
+
+class PaletteTest : public GdiTest {};
+
+struct NearestCase {
+    COLORREF asked;
+    COLORREF at8, at16, at24;
+    const char* why;
+};
+
+TEST_F(PaletteTest, NearestColourPerDepth)
+{
+    const NearestCase cases[] = {
+        {RGB(0, 13, 207), RGB(0, 0, 255), RGB(0, 12, 206), RGB(0, 13, 207), "the menu's body colour"},
+        {RGB(0, 0, 128), RGB(0, 0, 128), RGB(0, 0, 132), RGB(0, 0, 128), "a static colour stays"},
+        {RGB(64, 0, 0), RGB(0, 0, 0), RGB(66, 0, 0), RGB(64, 0, 0), "tie of black and dark red: lowest index"},
+        {RGB(0, 0, 64), RGB(0, 0, 0), RGB(0, 0, 66), RGB(0, 0, 64), "tie of black and navy: lowest index"},
+        {RGB(250, 250, 250), RGB(255, 255, 255), RGB(255, 251, 255), RGB(250, 250, 250), "near white"},
+        {RGB(7, 3, 1), RGB(0, 0, 0), RGB(0, 0, 0), RGB(7, 3, 1), "5-6-5 drops the low bits"},
+    };
+    for (int bits : {8, 16, 24}) {
+        useDepth(bits);
+        ScreenDC screen;
+        for (const NearestCase& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + " at " + std::to_string(bits));
+            COLORREF expected = bits == 8 ? c.at8 : bits == 16 ? c.at16 : c.at24;
+            EXPECT_EQ(GetNearestColor(screen, c.asked), expected);
+            EXPECT_EQ(SetPixel(screen, 3, 3, c.asked), expected);
+            EXPECT_EQ(GetPixel(screen, 3, 3), expected) << "what is drawn is what is reported";
+        }
+    }
+}
+
+TEST_F(PaletteTest, RealisingPutsColoursIntoTheSystemPalette)
+{
+    useDepth(8);
+    ScreenDC screen;
+    PALETTEENTRY sys[256];
+    ASSERT_EQ(GetSystemPaletteEntries(screen, 0, 256, sys), 256u);
+    EXPECT_EQ(sys[7].peRed, 192) << "light grey";
+    EXPECT_EQ(sys[248].peRed, 128) << "grey";
+    EXPECT_EQ(sys[255].peBlue, 255) << "white";
+
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[3];
+    } lp{0x300, 3, {{0, 0, 0, 0}, {10, 20, 30, 0}, {200, 100, 50, 0}}};
+    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
+    WORD count = 0;
+    EXPECT_EQ(GetObject(palette, sizeof count, &count), 2);
+    EXPECT_EQ(count, 3);
+    PALETTEENTRY back[3];
+    EXPECT_EQ(GetPaletteEntries(palette, 1, 5, back), 2u);
+    EXPECT_EQ(back[0].peGreen, 20);
+
+    EXPECT_EQ(GetNearestColor(screen, RGB(200, 100, 50)), RGB(128, 128, 0)) << "olive, before realising";
+    HPALETTE previous = SelectPalette(screen, palette, FALSE);
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(previous), GetStockObject(DEFAULT_PALETTE));
+    EXPECT_EQ(RealizePalette(screen), 2u) << "black is static; two new colours";
+    EXPECT_EQ(RealizePalette(screen), 0u) << "nothing changes the second time";
+    EXPECT_EQ(GetNearestColor(screen, RGB(200, 100, 50)), RGB(200, 100, 50));
+    EXPECT_EQ(GetNearestColor(screen, PALETTEINDEX(1)), RGB(10, 20, 30));
+    GetSystemPaletteEntries(screen, 10, 2, sys);
+    EXPECT_EQ(sys[0].peRed, 10);
+    EXPECT_EQ(sys[1].peRed, 200);
+
+    // Another foreground palette takes the free indexes back.
+    LOGPALETTE other{0x300, 1, {{1, 2, 3, 0}}};
+    HPALETTE second = CreatePalette(&other);
+    SelectPalette(screen, second, FALSE);
+    EXPECT_GT(RealizePalette(screen), 0u);
+    EXPECT_EQ(GetNearestColor(screen, RGB(200, 100, 50)), RGB(128, 128, 0));
+    SelectPalette(screen, previous, FALSE);
+    DeleteObject(palette);
+    DeleteObject(second);
+}
+
+TEST_F(PaletteTest, TrueColourDisplaysHaveNoSystemPalette)
+{
+    useDepth(24);
+    ScreenDC screen;
+    LOGPALETTE lp{0x300, 1, {{10, 20, 30, 0}}};
+    HPALETTE palette = CreatePalette(&lp);
+    SelectPalette(screen, palette, FALSE);
+    EXPECT_EQ(RealizePalette(screen), 0u);
+    PALETTEENTRY e;
+    EXPECT_EQ(GetSystemPaletteEntries(screen, 0, 1, &e), 0u);
+    SelectPalette(screen, reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(palette);
+    EXPECT_EQ(CreatePalette(nullptr), nullptr);
+}
+
+} // namespace

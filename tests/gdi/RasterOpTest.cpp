@@ -1,0 +1,185 @@
+/*
+ * RasterOpTest.cpp -- raster operations by ROP3 code, the masked drawing of pictures, monochrome
+ * and colour conversion in block transfers, and clipping.
+ */
+#include "GdiTestSupport.h"
+
+namespace {
+
+constexpr uint32_t M = 0xFFFFFF;
+// Source, destination and pattern colours whose bits differ in every combination.
+constexpr uint32_t S = 0x0F33C5, D = 0x5533AA, P = 0x3C0F96;
+
+struct RopCase {
+    DWORD rop;
+    uint32_t expected;   // 0x00BBGGRR
+    const char* name;
+};
+
+const RopCase ropCases[] = {
+    {SRCCOPY, S, "SRCCOPY"},
+    {SRCAND, S & D, "SRCAND"},
+    {SRCPAINT, S | D, "SRCPAINT"},
+    {0x00220326, D & ~S & M, "D and not S (mask clearing)"},
+    {SRCINVERT, S ^ D, "SRCINVERT"},
+    {SRCERASE, S & ~D & M, "SRCERASE"},
+    {NOTSRCCOPY, ~S & M, "NOTSRCCOPY"},
+    {NOTSRCERASE, ~(S | D) & M, "NOTSRCERASE"},
+    {MERGECOPY, P & S, "MERGECOPY"},
+    {MERGEPAINT, (~S | D) & M, "MERGEPAINT"},
+    {PATCOPY, P, "PATCOPY"},
+    {PATPAINT, (P | ~S | D) & M, "PATPAINT"},
+    {PATINVERT, P ^ D, "PATINVERT"},
+    {DSTINVERT, ~D & M, "DSTINVERT"},
+    {BLACKNESS, 0, "BLACKNESS"},
+    {WHITENESS, M, "WHITENESS"},
+    {0x00B8074A, (S & D) | (~S & P & M), "0xB8: source selects D or P"},
+    {0x00AA0029, D, "0xAA: destination unchanged"},
+};
+
+class RasterOpTest : public GdiTest {};
+
+TEST_F(RasterOpTest, EveryCodeGivesItsTruthTable)
+{
+    for (const RopCase& c : ropCases) {
+        SCOPED_TRACE(c.name);
+        Canvas src(3, 3, 24), dst(3, 3, 24);
+        src.fill(S);
+        dst.fill(D);
+        HBRUSH brush = CreateSolidBrush(P);
+        HGDIOBJ oldBrush = SelectObject(dst, brush);
+        ASSERT_TRUE(BitBlt(dst, 1, 1, 1, 1, src, 0, 0, c.rop));
+        EXPECT_EQ(GetPixel(dst, 1, 1), c.expected);
+        EXPECT_EQ(GetPixel(dst, 0, 0), D) << "outside the rectangle";
+        EXPECT_EQ(GetPixel(dst, 2, 2), D) << "outside the rectangle";
+        SelectObject(dst, oldBrush);
+        DeleteObject(brush);
+    }
+}
+
+TEST_F(RasterOpTest, SourceOperationsNeedASourceAndPatternOnesABrush)
+{
+    Canvas dst(2, 2, 24);
+    dst.fill(D);
+    EXPECT_FALSE(BitBlt(dst, 0, 0, 2, 2, nullptr, 0, 0, SRCCOPY));
+    EXPECT_FALSE(PatBlt(dst, 0, 0, 2, 2, SRCAND));
+    SelectObject(dst, GetStockObject(NULL_BRUSH));
+    EXPECT_TRUE(PatBlt(dst, 0, 0, 2, 2, PATCOPY));
+    EXPECT_EQ(GetPixel(dst, 0, 0), D) << "a null brush paints nothing";
+    SelectObject(dst, GetStockObject(BLACK_BRUSH));
+    EXPECT_TRUE(PatBlt(dst, 2, 2, -2, -1, PATCOPY));   // negative sizes extend left and up
+    EXPECT_EQ(GetPixel(dst, 0, 1), 0u);
+    EXPECT_EQ(GetPixel(dst, 0, 0), D);
+}
+
+// The picture-through-mask sequence of the menu: clear the picture under the white mask pixels
+// (D and not S), AND the mask onto the background, OR the picture on top.
+void drawMasked(HDC target, int x, int y, HBITMAP picture, HBITMAP mask, int w, int h)
+{
+    HDC mem = CreateCompatibleDC(target);
+    HGDIOBJ saved = SelectObject(mem, mask);
+    HGDIOBJ own = SelectObject(target, picture);
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(BitBlt(target, 0, 0, w, h, mem, 0, 0, 0x00220326));
+    SelectObject(target, own);
+    ASSERT_TRUE(BitBlt(target, x, y, w, h, mem, 0, 0, SRCAND));
+    SelectObject(mem, picture);
+    ASSERT_TRUE(BitBlt(target, x, y, w, h, mem, 0, 0, SRCPAINT));
+    SelectObject(mem, saved);
+    DeleteDC(mem);
+}
+
+TEST_F(RasterOpTest, MaskedPictureKeepsBackgroundAndShowsPictureExactly)
+{
+    for (int bits : {24, 16, 8}) {
+        SCOPED_TRACE(bits);
+        useDepth(bits);
+        constexpr int W = 6, H = 4;
+        // Picture: 8-bit DIB whose colours are all static colours, so every depth shows them as they are.
+        const COLORREF table[4] = {RGB(128, 0, 0), RGB(0, 255, 255), RGB(192, 192, 192), RGB(255, 255, 0)};
+        DibBuilder pic(W, H, 8);
+        for (COLORREF c : table)
+            pic.color(GetRValue(c), GetGValue(c), GetBValue(c));
+        DibBuilder mask(W, H, 1);
+        mask.color(255, 255, 255).color(0, 0, 0);   // entry 0 white (background), 1 black (picture)
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < 8; ++x)
+                pic.bits.push_back(uint8_t((x + y) % 4));
+            // mask rows, bottom-up: left half black (1 bits), right half white
+            mask.bits.insert(mask.bits.end(), {0xE0, 0, 0, 0});
+        }
+        Canvas back(10, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x)
+                SetPixel(back, x, y, y < 4 ? RGB(0, 0, 128) : RGB(0, 128, 128));
+        HBITMAP picture = pic.create(back), maskBitmap = mask.create(back);
+        ASSERT_TRUE(picture && maskBitmap);
+        drawMasked(back, 2, 2, picture, maskBitmap, W, H);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                int row = H - 1 - y;   // DIB rows are stored bottom-up
+                COLORREF expected = x < 3 ? table[(x + row) % 4] : (y + 2 < 4 ? RGB(0, 0, 128) : RGB(0, 128, 128));
+                expected = GetNearestColor(back, expected);   // 5-6-5 at 16 bits
+                EXPECT_EQ(GetPixel(back, x + 2, y + 2), expected) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(GetPixel(back, 1, 1), GetNearestColor(back, RGB(0, 0, 128)));
+        DeleteObject(picture);
+        DeleteObject(maskBitmap);
+    }
+}
+
+TEST_F(RasterOpTest, MonochromeAndColourConvertThroughTheContextColours)
+{
+    // 1 bpp rows padded to 16 bits: 0b1010 0000 -> white, black, white, black
+    const uint8_t bits[2] = {0xA0, 0};
+    HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);
+    HDC monoDC = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(monoDC, mono);
+    Canvas colour(4, 1, 24);
+    SetTextColor(colour, RGB(200, 10, 10));
+    SetBkColor(colour, RGB(10, 10, 200));
+    ASSERT_TRUE(BitBlt(colour, 0, 0, 4, 1, monoDC, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(colour, 0, 0), RGB(10, 10, 200)) << "1 bits take the background colour";
+    EXPECT_EQ(GetPixel(colour, 1, 0), RGB(200, 10, 10)) << "0 bits take the text colour";
+
+    // Colour to mono: the source's background colour becomes white, everything else black.
+    SetPixel(colour, 2, 0, RGB(255, 255, 255));
+    SetBkColor(colour, RGB(200, 10, 10));
+    ASSERT_TRUE(BitBlt(monoDC, 0, 0, 4, 1, colour, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(monoDC, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(monoDC, 1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(monoDC, 2, 0), RGB(0, 0, 0)) << "white is not the background colour";
+    SelectObject(monoDC, old);
+    DeleteDC(monoDC);
+    DeleteObject(mono);
+}
+
+TEST_F(RasterOpTest, TransfersStayInsideSurfacesAndTheWindowClip)
+{
+    ScreenDC screen(20, 20, {5, 5}, {5, 5, 15, 15});   // window at (5,5), client 10 x 10
+    Canvas src(4, 4, 24);
+    src.fill(RGB(1, 2, 3));
+    // Source partly outside its bitmap, destination partly outside the window.
+    ASSERT_TRUE(BitBlt(screen, 8, -2, 10, 10, src, -1, 0, SRCCOPY));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            bool inside = x >= 5 + 9 && x < 15 && y >= 5 && y < 5 + 2;   // dest x 8+1..9, y -2+2..-2+3
+            EXPECT_EQ(screen.surface->at(x, y) != 0, inside) << x << "," << y;
+        }
+    // Copying within one bitmap, overlapping, moves the picture intact.
+    Canvas c(6, 1, 24);
+    for (int x = 0; x < 6; ++x)
+        SetPixel(c, x, 0, RGB(x, 0, 0));
+    ASSERT_TRUE(BitBlt(c, 2, 0, 4, 1, c, 0, 0, SRCCOPY));
+    for (int x = 2; x < 6; ++x)
+        EXPECT_EQ(GetPixel(c, x, 0), RGB(x - 2, 0, 0));
+    Canvas column(1, 6, 24);
+    for (int y = 0; y < 6; ++y)
+        SetPixel(column, 0, y, RGB(0, y, 0));
+    ASSERT_TRUE(BitBlt(column, 0, 2, 1, 4, column, 0, 0, SRCCOPY));
+    for (int y = 2; y < 6; ++y)
+        EXPECT_EQ(GetPixel(column, 0, y), RGB(0, y - 2, 0));
+}
+
+} // namespace
