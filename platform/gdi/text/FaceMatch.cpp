@@ -1,0 +1,139 @@
+/*
+ * FaceMatch.cpp -- Windows face requests to font files through fontconfig (see FaceMatch.h).
+ */
+#include "gdi/text/FaceMatch.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <tuple>
+
+#include "kernel/AsciiText.h"
+
+namespace mv::gdi::text {
+
+namespace {
+
+// Windows faces that stand for "the sans-serif font of the system". Their names are reported back
+// as written here, since programs compare GetTextFace results with them.
+constexpr std::string_view kSansAliases[] = {"MS Sans Serif", "Helv", "System"};
+
+// The generic fontconfig family for a request's pitch and family bits.
+const char* genericFamily(BYTE pitchAndFamily, BYTE* windowsFamily)
+{
+    BYTE family = pitchAndFamily & 0xF0;
+    if ((pitchAndFamily & 0x03) == FIXED_PITCH || family == FF_MODERN) {
+        *windowsFamily = FF_MODERN;
+        return "monospace";
+    }
+    if (family == FF_ROMAN) {
+        *windowsFamily = FF_ROMAN;
+        return "serif";
+    }
+    *windowsFamily = FF_SWISS;
+    return "sans-serif";
+}
+
+std::string faceOf(const LOGFONT& request)
+{
+    size_t n = 0;
+    while (n < LF_FACESIZE && request.lfFaceName[n] != '\0')
+        ++n;
+    return std::string(request.lfFaceName, n);
+}
+
+FaceChoice runMatch(const LOGFONT& request)
+{
+    FaceChoice choice;
+    std::string face = faceOf(request);
+    const char* generic = genericFamily(request.lfPitchAndFamily, &choice.family);
+
+    std::string_view alias;
+    for (std::string_view a : kSansAliases)
+        if (kernel::equalsNoCase(face, a))
+            alias = a;
+    if (!alias.empty() || face.empty()) {
+        // The Windows sans faces and an unnamed Swiss request all mean the host's sans font;
+        // an unnamed request of another family means that family's generic font.
+        if (!alias.empty()) {
+            generic = "sans-serif";
+            choice.family = FF_SWISS;
+        }
+        face.clear();
+    }
+
+    static const bool ready = FcInit();
+    if (!ready)
+        return choice;
+
+    int weight = request.lfWeight == FW_DONTCARE ? FW_NORMAL : request.lfWeight;
+    bool wantBold = weight >= 600;   // semibold and heavier count as bold, as Windows renders them
+    bool wantItalic = request.lfItalic != 0;
+
+    FcPattern* pattern = FcPatternCreate();
+    if (!face.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    // The generic family follows the named one, so an unknown face falls back by its family.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, wantItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (choice.family == FF_MODERN)
+        FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return choice;
+
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0, matchedWeight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, spacing = FC_PROPORTIONAL;
+    FcBool embolden = FcFalse;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        choice.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    std::string matchedFamily;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+        matchedFamily = reinterpret_cast<const char*>(family);
+    FcPatternDestroy(match);
+
+    choice.index = index;
+    choice.monospace = spacing == FC_MONO;
+    choice.embolden = wantBold && (embolden || matchedWeight < FC_WEIGHT_DEMIBOLD);
+    choice.oblique = wantItalic && slant == FC_SLANT_ROMAN;
+    if (!alias.empty())
+        choice.faceName = alias;
+    else if (!face.empty() && kernel::equalsNoCase(face, matchedFamily))
+        choice.faceName = face;
+    else
+        choice.faceName = matchedFamily;
+    return choice;
+}
+
+} // namespace
+
+const FaceChoice& matchFace(const LOGFONT& request)
+{
+    using Key = std::tuple<std::string, int, bool, BYTE>;
+    static std::mutex lock;
+    static std::map<Key, FaceChoice> cache;
+
+    Key key{kernel::asciiLower(faceOf(request)), request.lfWeight, request.lfItalic != 0, request.lfPitchAndFamily};
+    std::lock_guard guard(lock);
+    auto found = cache.find(key);
+    if (found == cache.end())
+        found = cache.emplace(key, runMatch(request)).first;
+    return found->second;
+}
+
+} // namespace mv::gdi::text

@@ -1,0 +1,30 @@
+/*
+ * FaceMatch.h -- which installed font file stands for a Windows face request.
+ *
+ * Windows programs ask for faces by Windows names ("MS Sans Serif", "Helv", "System") that no
+ * Linux host has. This file turns a LOGFONT's face, weight, slant and pitch-and-family into a font
+ * file chosen by fontconfig, and says what synthesis (emboldening, slanting) the file needs to look
+ * like the request. It hides fontconfig and the table of Windows face aliases.
+ */
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+namespace mv::gdi::text {
+
+struct FaceChoice {
+    std::string file;         // host path of the font file; empty when the host has no font at all
+    int index = 0;            // face index inside the file
+    std::string faceName;     // what GetTextFace reports
+    bool monospace = false;   // the chosen face has fixed pitch
+    BYTE family = FF_SWISS;   // the Windows family the face belongs to (FF_SWISS, FF_ROMAN, FF_MODERN)
+    bool embolden = false;    // bold was asked for and the file is not bold
+    bool oblique = false;     // italic was asked for and the file is upright
+};
+
+// The face for a request; cached, so asking again for the same request is cheap.
+const FaceChoice& matchFace(const LOGFONT& request);
+
+} // namespace mv::gdi::text
