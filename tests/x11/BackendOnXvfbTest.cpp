@@ -1,0 +1,237 @@
+/*
+ * BackendOnXvfbTest.cpp -- the x11 back end on a real (virtual) X server: windows with their class
+ * and caption as other programs see them, pixels that reach the screen, input sent through XTest
+ * that comes back as events, stacking of any program's windows, and the automation's key names.
+ */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <windows.h>
+
+#include "Script.h"
+#include "Xvfb.h"
+#include "display/Backend.h"
+#include "display/x11/Automation.h"
+
+namespace {
+// Named before Xlib comes in: its Expose macro hides the event kind.
+constexpr auto kExposeEvent = mv::display::Event::Kind::Expose;
+} // namespace
+
+#include <X11/Xlib.h>
+
+using mv::display::Backend;
+using mv::display::Event;
+using mv::display::TopLevel;
+using mv::display::x11::Automation;
+
+namespace {
+
+class BackendOnXvfb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        server_ = mvrun::XvfbServer::start(640, 480, error).release();
+        ASSERT_NE(server_, nullptr) << error;
+        ::setenv("DISPLAY", server_->display().c_str(), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        std::string error;
+        backend = mv::display::createX11Backend(error);
+        ASSERT_TRUE(backend) << error;
+        automation = Automation::open(error);
+        ASSERT_TRUE(automation) << error;
+    }
+
+    // The next event of a kind, skipping others; false when none came within a second.
+    bool nextOf(Event::Kind kind, Event& out)
+    {
+        for (int i = 0; i < 50; ++i)
+            if (backend->nextEvent(out, 1000) && out.kind == kind)
+                return true;
+        return false;
+    }
+
+    std::optional<TopLevel> find(mv::display::NativeWindow id)
+    {
+        for (const auto& t : backend->topLevelWindows())
+            if (t.id == id)
+                return t;
+        return std::nullopt;
+    }
+
+    mv::display::NativeWindow showWindow(const mv::gfx::IntRect& rect, const std::string& cls, const std::string& caption)
+    {
+        auto w = backend->createWindow(rect, cls, caption);
+        backend->setVisible(w, true);
+        Event e;
+        EXPECT_TRUE(nextOf(kExposeEvent, e));
+        return w;
+    }
+
+    static mvrun::XvfbServer* server_;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<Automation> automation;
+};
+
+mvrun::XvfbServer* BackendOnXvfb::server_ = nullptr;
+
+} // namespace
+
+TEST_F(BackendOnXvfb, WindowsShowClassCaptionAndPlaceToEveryone)
+{
+    EXPECT_STREQ(backend->name(), "x11");
+    EXPECT_EQ(backend->screenWidth(), 640);
+    auto w = backend->createWindow({40, 30, 250, 130}, "SplashDialog", "Caf\xE9 menu");
+    auto hidden = find(w);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->visible);
+    backend->setVisible(w, true);
+    Event e;
+    ASSERT_TRUE(nextOf(kExposeEvent, e));
+    EXPECT_EQ(e.window, w);
+    // A second connection (another program) sees the same.
+    auto seen = automation->topLevelWindows();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().id, w);
+    EXPECT_EQ(seen.front().className, "SplashDialog");
+    EXPECT_EQ(seen.front().caption, "Caf\xE9 menu");
+    EXPECT_TRUE(seen.front().visible);
+    EXPECT_EQ(seen.front().rect.left, 40);
+    EXPECT_EQ(seen.front().rect.top, 30);
+    EXPECT_EQ(seen.front().rect.width(), 210);
+    EXPECT_EQ(seen.front().rect.height(), 100);
+
+    backend->setCaption(w, "Other");
+    backend->setBounds(w, {0, 0, 100, 50});
+    auto moved = find(w);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->caption, "Other");
+    EXPECT_EQ(moved->rect.right, 100);
+    backend->destroyWindow(w);
+    EXPECT_FALSE(find(w));
+}
+
+TEST_F(BackendOnXvfb, PresentPutsOnlyTheDirtyPartOnTheScreen)
+{
+    auto w = showWindow({100, 100, 140, 130}, "Paint", "paint");
+    mv::gfx::Surface pixels(40, 30, 24, mv::gfx::makePixel(0, 0, 0x80));
+    backend->present(w, pixels, pixels.bounds());
+    pixels.fill(pixels.bounds(), mv::gfx::makePixel(0xC0, 0xC0, 0xC0));
+    pixels.set(5, 6, mv::gfx::makePixel(0xFF, 0, 0));
+    backend->present(w, pixels, {0, 0, 20, 30});   // the left half only
+    auto shot = automation->capture({100, 100, 140, 130});
+    ASSERT_EQ(shot.width(), 40);
+    EXPECT_EQ(shot.at(5, 6), mv::gfx::makePixel(0xFF, 0, 0));
+    EXPECT_EQ(shot.at(19, 0), mv::gfx::makePixel(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(shot.at(20, 0), mv::gfx::makePixel(0, 0, 0x80));   // not presented again
+    EXPECT_EQ(shot.at(39, 29), mv::gfx::makePixel(0, 0, 0x80));
+}
+
+TEST_F(BackendOnXvfb, XTestInputArrivesAsEventsRelativeToTheWindow)
+{
+    auto w = showWindow({200, 150, 300, 250}, "Input", "input");
+    automation->moveTo(210, 170);
+    automation->sync();
+    Event e;
+    ASSERT_TRUE(nextOf(Event::Kind::MouseMove, e));
+    EXPECT_EQ(e.window, w);
+    EXPECT_EQ(e.x, 10);
+    EXPECT_EQ(e.y, 20);
+
+    automation->button(1, true);
+    ASSERT_TRUE(nextOf(Event::Kind::ButtonDown, e));
+    EXPECT_EQ(e.button, 1);
+    EXPECT_EQ(e.modifiers & mv::display::ModLeftButton, 0u);   // state before the press
+    automation->button(1, false);
+    ASSERT_TRUE(nextOf(Event::Kind::ButtonUp, e));
+    EXPECT_NE(e.modifiers & mv::display::ModLeftButton, 0u);
+
+    // Captured: events outside the window still come to it, in its coordinates.
+    backend->grabPointer(w);
+    automation->moveTo(150, 100);
+    ASSERT_TRUE(nextOf(Event::Kind::MouseMove, e));
+    EXPECT_EQ(e.window, w);
+    EXPECT_EQ(e.x, -50);
+    EXPECT_EQ(e.y, -50);
+    backend->releasePointer();
+    automation->moveTo(250, 200);
+
+    struct Case {
+        const char* name;
+        bool control, shift;
+    } keys[] = {{"return", false, false}, {"a", true, false}, {"f12", false, true}, {"up", false, false}};
+    for (const auto& k : keys) {
+        int vk = mvrun::scriptKeyCode(k.name);
+        if (k.control)
+            automation->key(VK_CONTROL, true);
+        if (k.shift)
+            automation->key(VK_SHIFT, true);
+        ASSERT_TRUE(automation->key(vk, true)) << k.name;
+        automation->key(vk, false);
+        if (k.shift)
+            automation->key(VK_SHIFT, false);
+        if (k.control)
+            automation->key(VK_CONTROL, false);
+        Event down;
+        do {
+            ASSERT_TRUE(nextOf(Event::Kind::KeyDown, down)) << k.name;
+        } while (down.virtualKey == VK_CONTROL || down.virtualKey == VK_SHIFT);
+        EXPECT_EQ(down.virtualKey, vk) << k.name;
+        EXPECT_EQ((down.modifiers & mv::display::ModControl) != 0, k.control) << k.name;
+        EXPECT_EQ((down.modifiers & mv::display::ModShift) != 0, k.shift) << k.name;
+    }
+}
+
+TEST_F(BackendOnXvfb, RaiseAndShowWorkOnAnotherProgramsWindow)
+{
+    // "Another program": a second back end, with its own connection.
+    std::string error;
+    auto other = mv::display::createX11Backend(error);
+    ASSERT_TRUE(other) << error;
+    auto theirs = other->createWindow({10, 10, 110, 60}, "SplashDialog", "Menu");
+    other->setVisible(theirs, true);
+    auto ours = showWindow({20, 20, 120, 70}, "Cover", "cover");
+    ASSERT_EQ(backend->topLevelWindows().front().id, ours);
+
+    backend->raiseForeign(theirs, true);
+    auto order = backend->topLevelWindows();
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0].id, theirs);
+    EXPECT_EQ(order[1].id, ours);
+
+    backend->showForeign(theirs, false);
+    EXPECT_FALSE(find(theirs)->visible);
+    backend->showForeign(theirs, true);
+    EXPECT_TRUE(find(theirs)->visible);
+    other->destroyWindow(theirs);
+}
+
+TEST_F(BackendOnXvfb, CloseRequestOfTheWindowManagerProtocol)
+{
+    auto w = showWindow({0, 0, 50, 50}, "Close", "close");
+    // What a window manager sends when the user closes the window.
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XCloseDisplay(d);
+    Event e;
+    ASSERT_TRUE(nextOf(Event::Kind::CloseRequest, e));
+    EXPECT_EQ(e.window, w);
+}
