@@ -1,0 +1,219 @@
+/*
+ * MvrunTest.cpp -- the launcher as a user runs it: mistakes end with one line and status 2, the
+ * run's overrides and settings reach the program, --wait waits for programs started by WinExec and
+ * gives the first program's status, and the trace of a run.
+ */
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ProcessTestSupport.h"
+#include "TempMachine.h"
+#include "TraceLines.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs mvrun with args and waits for it (only for mvrun itself, not for what it started).
+Outcome mvrun(const std::vector<std::string>& args, const fs::path& scratch)
+{
+    fs::path out = scratch / "mvrun.out", err = scratch / "mvrun.err";
+    std::vector<std::string> words{MV_MVRUN_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    fs::path xdg = scratch / "xdg";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // Without --machine mvrun takes the user's default machine: keep it inside the test.
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        ::unsetenv("MV_MACHINE");
+        int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    Outcome outcome;
+    int status = waitForProcess(pid);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = slurp(out);
+    outcome.err = slurp(err);
+    return outcome;
+}
+
+class Mvrun : public ::testing::Test {
+protected:
+    std::string machine() const { return m.folder().string(); }
+    TempMachine m;
+    fs::path scratch = m.folder().parent_path() / (m.folder().filename().string() + "-scratch");
+    void SetUp() override { fs::create_directories(scratch); }
+    void TearDown() override { fs::remove_all(scratch); }
+};
+
+TEST_F(Mvrun, MistakesEndWithOneLineAndStatusTwo)
+{
+    m.writeFile("C:\\PLAIN.TXT", "not executable");
+    fs::path notFolder = scratch / "file";
+    std::ofstream(notFolder) << "x";
+    fs::path foreign = scratch / "foreign";
+    fs::create_directories(foreign);
+    std::ofstream(foreign / "something") << "x";
+    fs::path broken = scratch / "broken";
+    fs::create_directories(broken);
+    std::ofstream(broken / "machine.ini") << "[Drives]\nC=floppy-of-the-future:/x\n";
+    std::string M = machine();
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--bogus", "C:\\X.EXE"}, "unknown option --bogus"},
+        {{"-x", "C:\\X.EXE"}, "unknown option -x"},
+        {{"--machine"}, "--machine needs DIR"},
+        {{"--machine", M}, "no program given"},
+        {{"--wait=yes", "C:\\X.EXE"}, "--wait takes no value"},
+        {{"--windows", "ninety-five", "C:\\X.EXE"}, "not a Windows version"},
+        {{"C:\\NOPE.EXE"}, "no such program"},   // on the default machine
+        {{"--display", "tv", "C:\\X.EXE"}, "not one of x11 memory auto"},
+        {{"--dialogs", "maybe", "C:\\X.EXE"}, "not one of auto ask"},
+        {{"--cdrom", (scratch / "missing").string(), "C:\\X.EXE"}, "no such folder"},
+        {{"--diskette", scratch.string() + ":12", "C:\\X.EXE"}, "device type 12"},
+        {{"--machine", notFolder.string(), "C:\\X.EXE"}, "not a folder"},
+        {{"--machine", foreign.string(), "C:\\X.EXE"}, "not a machine folder"},
+        {{"--machine", broken.string(), "C:\\X.EXE"}, "machine"},
+        {{"--machine", M, "C:\\NOPE.EXE"}, "no such program"},
+        {{"--machine", M, "E:\\SETUP.EXE"}, "no such folder or drive"},
+        {{"--machine", M, "/bin/sh"}, "lies on no drive"},
+        {{"--machine", M, (scratch / "absent").string()}, "no such program"},
+        {{"--machine", M, "C:\\PLAIN.TXT"}, "not a program"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = mvrun(c.args, scratch);
+        std::string all;
+        for (const auto& a : c.args)
+            all += a + " ";
+        EXPECT_EQ(o.status, 2) << all << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << all << o.err;
+        EXPECT_EQ(o.err.rfind("mvrun: ", 0), 0u) << all << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << all << o.err;
+    }
+    EXPECT_TRUE(fs::exists(scratch / "xdg" / "mvsuite" / "machine" / "machine.ini")) << "no default machine made";
+}
+
+TEST_F(Mvrun, HelpPrintsUsage)
+{
+    Outcome o = mvrun({"--help"}, scratch);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.out.find("usage: mvrun"), std::string::npos);
+    EXPECT_NE(o.out.find("--diskette"), std::string::npos);
+    EXPECT_TRUE(o.err.empty());
+}
+
+TEST_F(Mvrun, OverridesAndRunSettingsReachTheProgram)
+{
+    fs::path cd = scratch / "cd", floppy = scratch / "floppy", trace = scratch / "trace.txt";
+    fs::create_directories(cd);
+    fs::create_directories(floppy);
+    fs::path out = scratch / "seen.txt";
+    std::ofstream(cd / "SHOW.SH") << "#!/bin/sh\n{ printf 'cmd=[%s]\\n' \"$MV_CMDLINE\"; "
+                                     "printf 'module=%s\\n' \"$MV_MODULE\"; printf 'windows=%s\\n' \"$MV_WINDOWS\"; "
+                                     "printf 'drives=%s\\n' \"$MV_DRIVES\"; printf 'display=%s\\n' \"$MV_DISPLAY\"; "
+                                     "printf 'dialogs=%s\\n' \"$MV_DIALOGS\"; printf 'trace=%s\\n' \"$MV_TRACE\"; "
+                                     "printf 't0=%s\\n' \"$MV_RUN_T0\"; } > '" +
+                                         out.string() + "'\nexit 5\n";
+    fs::permissions(cd / "SHOW.SH", fs::perms(0755));
+    Outcome o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--diskette", "B:" + floppy.string() + ":5",
+                       "--windows", "95", "--display=memory", "--dialogs", "auto", "--trace", trace.string(), "--wait",
+                       "E:\\show.sh", "-a", "/v", "x=1"},
+                      scratch);
+    EXPECT_EQ(o.status, 5) << o.err;
+    std::string seen = slurp(out);
+    EXPECT_NE(seen.find("cmd=[-a /v x=1]\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("module=E:\\show.sh\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("windows=3.95\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("E=cdrom:"), std::string::npos) << seen;
+    EXPECT_NE(seen.find(cd.string()), std::string::npos) << seen;
+    EXPECT_NE(seen.find("B=removable:5:" + floppy.string()), std::string::npos) << seen;
+    EXPECT_NE(seen.find("display=memory\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("dialogs=auto\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("trace=" + trace.string() + "\n"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("t0=\n"), std::string::npos) << seen;
+
+    // A host path on a drive names the same program.
+    o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--wait", (cd / "SHOW.SH").string()}, scratch);
+    EXPECT_EQ(o.status, 5) << o.err;
+    EXPECT_NE(slurp(out).find("module=E:\\SHOW.SH\n"), std::string::npos) << slurp(out);
+}
+
+TEST_F(Mvrun, WaitCoversProgramsStartedByWinExecAndGivesTheFirstStatus)
+{
+    installProbe(m, "C:\\PROBE.EXE");
+    fs::path done = scratch / "grandchild-done", trace = scratch / "trace.txt";
+    writeScript(m, "C:\\SLOW.SH", "sleep 1\ntouch '" + done.string() + "'\n");
+
+    Outcome o = mvrun({"--machine", machine(), "--trace", trace.string(), "--wait", "C:\\PROBE.EXE", "exec",
+                       "C:\\SLOW.SH", "x"},
+                      scratch);
+    EXPECT_EQ(o.status, 33) << "the probe ends with WinExec's result; " << o.err;
+    EXPECT_TRUE(fs::exists(done)) << "mvrun returned before the grandchild ended";
+
+    TraceFile read = readTrace(trace.string());
+    EXPECT_TRUE(read.invalid.empty());
+    auto execs = read.events("winexec");
+    ASSERT_EQ(execs.size(), 1u) << "only the program's own WinExec is traced";
+    EXPECT_EQ(execs[0]["cmd"], "C:\\SLOW.SH x");
+    EXPECT_EQ(execs[0]["prog"], "PROBE");
+    EXPECT_EQ(execs[0]["result"], "33");
+    auto exits = read.events("exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0]["code"], "33");
+    for (const auto& line : read.lines)
+        for (const char* field : {"t", "pid", "prog", "ev"})
+            EXPECT_TRUE(line.count(field)) << field;
+
+    // A second run with the same trace file starts it afresh.
+    o = mvrun({"--machine", machine(), "--trace", trace.string(), "--wait", "C:\\PROBE.EXE", "exit", "4"}, scratch);
+    EXPECT_EQ(o.status, 4);
+    EXPECT_EQ(readTrace(trace.string()).events("probe").size(), 1u);
+}
+
+TEST_F(Mvrun, WithoutWaitReturnsOnceTheProgramStarted)
+{
+    fs::path release = scratch / "release", marker = scratch / "marker";
+    writeScript(m, "C:\\BLOCK.SH",
+                "i=0\nwhile [ ! -e '" + release.string() + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                "if [ -e '" + release.string() + "' ]; then echo released; else echo timeout; fi > '" +
+                    marker.string() + "'\nexit 9\n");
+    Outcome o = mvrun({"--machine", machine(), "C:\\BLOCK.SH"}, scratch);
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::ofstream(release) << "";
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(marker) && !slurp(marker).empty(); }));
+    EXPECT_EQ(slurp(marker), "released\n") << "mvrun waited for a program it should have left running";
+}
+
+} // namespace
