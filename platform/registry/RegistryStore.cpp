@@ -95,12 +95,15 @@ Status RegistryStore::prepareSchema()
     // WAL lets readers go on while another process writes. Some file systems cannot hold its
     // shared-memory file; the database then keeps its rollback journal, which the busy timeout
     // makes just as safe, only slower.
-    Statement journal(db_, "PRAGMA journal_mode = WAL");
-    if (!journal.ok())
-        return fromSqlite(journal.prepareStatus()) == Status::CantOpen ? Status::CantOpen : Status::BadDb;
-    int code = journal.step();
-    if (code != SQLITE_ROW && code != SQLITE_DONE && (code & 0xFF) != SQLITE_BUSY)
-        return fromSqlite(code);
+    {
+        // Its own scope: a statement still holding its row would keep the schema from committing.
+        Statement journal(db_, "PRAGMA journal_mode = WAL");
+        if (!journal.ok())
+            return fromSqlite(journal.prepareStatus()) == Status::CantOpen ? Status::CantOpen : Status::BadDb;
+        int code = journal.step();
+        if (code != SQLITE_ROW && code != SQLITE_DONE && (code & 0xFF) != SQLITE_BUSY)
+            return fromSqlite(code);
+    }
 
     Transaction transaction(db_);
     if (transaction.begun() != Status::Ok)
