@@ -1,0 +1,108 @@
+/*
+ * bench_kernel.cpp -- the file layer under the loader's load: resolving a CD path whose host names
+ * differ in case from the DOS names (every component found by a directory scan) beside one whose
+ * names match exactly, and the plain copy loop of 32000-byte reads and writes beside the host's own
+ * read/write of the same file.
+ */
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <mvplatform.h>
+#include <windows.h>
+
+#include "TempMachine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int EntriesPerFolder = 40;          // a CD folder with a few dozen files beside the one asked for
+constexpr size_t CopyBytes = 4 * 1024 * 1024; // a large installer file
+constexpr UINT TransferBytes = 32000;         // what the loader reads at a time
+
+struct CdTree {
+    TempMachine m;
+    CdTree()
+    {
+        fs::path cd = m.mount('E', "cdrom");
+        fs::path dir = cd;
+        for (const char* name : {"enu", "set1", "disk1", "win95"}) {
+            for (int i = 0; i < EntriesPerFolder; ++i)
+                std::ofstream(dir / ("other" + std::to_string(i) + ".dat")) << "x";
+            dir /= name;
+            fs::create_directory(dir);
+        }
+        std::ofstream(dir / "mirabe.ini") << "[Splash]\r\n";
+        std::ofstream(cd / "big.bin", std::ios::binary) << std::string(CopyBytes, 'b');
+    }
+};
+
+CdTree& tree()
+{
+    static CdTree t;
+    return t;
+}
+
+void BM_ResolveCaseBlind(benchmark::State& state)
+{
+    tree();
+    char host[4096];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MvDosToHostPath("E:\\ENU\\SET1\\DISK1\\WIN95\\MIRABE.INI", host, sizeof host));
+}
+BENCHMARK(BM_ResolveCaseBlind);
+
+void BM_ResolveExactCase(benchmark::State& state)
+{
+    tree();
+    char host[4096];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MvDosToHostPath("E:\\enu\\set1\\disk1\\win95\\mirabe.ini", host, sizeof host));
+}
+BENCHMARK(BM_ResolveExactCase);
+
+void BM_CopyThroughHandles(benchmark::State& state)
+{
+    tree();
+    std::vector<char> block(TransferBytes);
+    for (auto _ : state) {
+        OFSTRUCT of{};
+        HFILE in = OpenFile("E:\\BIG.BIN", &of, OF_READ | OF_SHARE_DENY_WRITE);
+        HFILE out = OpenFile("C:\\TEMP\\BIG.BIN", &of, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
+        UINT n;
+        do {
+            n = _lread(in, block.data(), TransferBytes);
+            _lwrite(out, block.data(), n);
+        } while (n == TransferBytes);
+        _lclose(in);
+        _lclose(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * CopyBytes);
+}
+BENCHMARK(BM_CopyThroughHandles);
+
+void BM_CopyHostBaseline(benchmark::State& state)
+{
+    tree();
+    std::vector<char> block(TransferBytes);
+    fs::path from = tree().m.hostPath("E:\\BIG.BIN"), to = tree().m.hostPath("C:\\TEMP\\BIG.BIN");
+    for (auto _ : state) {
+        int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ssize_t n;
+        while ((n = read(in, block.data(), TransferBytes)) > 0)
+            benchmark::DoNotOptimize(write(out, block.data(), static_cast<size_t>(n)));
+        close(in);
+        close(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * CopyBytes);
+}
+BENCHMARK(BM_CopyHostBaseline);
+
+} // namespace
+
+BENCHMARK_MAIN();
