@@ -27,14 +27,6 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs mvrun with args and waits for it (only for mvrun itself, not for what it started).
 Outcome mvrun(const std::vector<std::string>& args, const fs::path& scratch)
 {
@@ -61,8 +53,8 @@ Outcome mvrun(const std::vector<std::string>& args, const fs::path& scratch)
     Outcome outcome;
     int status = waitForProcess(pid);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = slurp(out);
-    outcome.err = slurp(err);
+    outcome.out = readHostFile(out);
+    outcome.err = readHostFile(err);
     return outcome;
 }
 
@@ -152,7 +144,7 @@ TEST_F(Mvrun, OverridesAndRunSettingsReachTheProgram)
                        "E:\\show.sh", "-a", "/v", "x=1"},
                       scratch);
     EXPECT_EQ(o.status, 5) << o.err;
-    std::string seen = slurp(out);
+    std::string seen = readHostFile(out);
     EXPECT_NE(seen.find("cmd=[-a /v x=1]\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("module=E:\\show.sh\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("windows=3.95\n"), std::string::npos) << seen;
@@ -167,7 +159,7 @@ TEST_F(Mvrun, OverridesAndRunSettingsReachTheProgram)
     // A host path on a drive names the same program.
     o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--wait", (cd / "SHOW.SH").string()}, scratch);
     EXPECT_EQ(o.status, 5) << o.err;
-    EXPECT_NE(slurp(out).find("module=E:\\SHOW.SH\n"), std::string::npos) << slurp(out);
+    EXPECT_NE(readHostFile(out).find("module=E:\\SHOW.SH\n"), std::string::npos) << readHostFile(out);
 }
 
 TEST_F(Mvrun, WaitCoversProgramsStartedByWinExecAndGivesTheFirstStatus)
@@ -192,9 +184,7 @@ TEST_F(Mvrun, WaitCoversProgramsStartedByWinExecAndGivesTheFirstStatus)
     auto exits = read.events("exit");
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_EQ(exits[0]["code"], "33");
-    for (const auto& line : read.lines)
-        for (const char* field : {"t", "pid", "prog", "ev"})
-            EXPECT_TRUE(line.count(field)) << field;
+    EXPECT_EQ(read.linesWithoutCommonFields(), 0u);
 
     // A second run with the same trace file starts it afresh.
     o = mvrun({"--machine", machine(), "--trace", trace.string(), "--wait", "C:\\PROBE.EXE", "exit", "4"}, scratch);
@@ -212,8 +202,8 @@ TEST_F(Mvrun, WithoutWaitReturnsOnceTheProgramStarted)
     Outcome o = mvrun({"--machine", machine(), "C:\\BLOCK.SH"}, scratch);
     EXPECT_EQ(o.status, 0) << o.err;
     std::ofstream(release) << "";
-    ASSERT_TRUE(waitUntil([&] { return fs::exists(marker) && !slurp(marker).empty(); }));
-    EXPECT_EQ(slurp(marker), "released\n") << "mvrun waited for a program it should have left running";
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(marker) && !readHostFile(marker).empty(); }));
+    EXPECT_EQ(readHostFile(marker), "released\n") << "mvrun waited for a program it should have left running";
 }
 
 } // namespace

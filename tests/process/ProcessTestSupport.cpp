@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -16,6 +18,14 @@ void writeScript(const TempMachine& machine, const std::string& dosPath, const s
 {
     machine.writeFile(dosPath, "#!/bin/sh\n" + body);
     fs::permissions(machine.hostPath(dosPath), fs::perms(0755));
+}
+
+std::string readHostFile(const std::string& hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void installProbe(const TempMachine& machine, const std::string& dosPath)

@@ -13,6 +13,8 @@
 
 // Writes a "#!/bin/sh" script with body at dosPath and makes it executable.
 void writeScript(const TempMachine& machine, const std::string& dosPath, const std::string& body);
+// The whole content of a host file ("" when it is missing).
+std::string readHostFile(const std::string& hostPath);
 // Copies the probe program (ProbeProgram.cpp) to dosPath.
 void installProbe(const TempMachine& machine, const std::string& dosPath);
 

@@ -164,3 +164,12 @@ std::vector<TraceFields> TraceFile::events(const std::string& ev, long pid) cons
     }
     return out;
 }
+
+size_t TraceFile::linesWithoutCommonFields() const
+{
+    size_t count = 0;
+    for (const auto& line : lines)
+        if (!line.count("t") || !line.count("pid") || !line.count("prog") || !line.count("ev"))
+            ++count;
+    return count;
+}

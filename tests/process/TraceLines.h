@@ -18,6 +18,8 @@ struct TraceFile {
 
     // The lines of one event, optionally of one process.
     std::vector<TraceFields> events(const std::string& ev, long pid = 0) const;
+    // The lines that lack one of the fields every line starts with: t, pid, prog, ev.
+    size_t linesWithoutCommonFields() const;
 };
 
 std::optional<TraceFields> parseTraceLine(std::string_view line);

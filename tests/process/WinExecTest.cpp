@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(WinExec, ResultCodes)
 {
     TempMachine m;
@@ -106,7 +98,7 @@ TEST(WinExec, ChildReceivesModuleTailShowDirectoryAndRunSettings)
             Subreaper reaper;
             ASSERT_GE(WinExec(c.command.c_str(), c.show), 32u);
         }
-        std::string got = slurp(out);
+        std::string got = readHostFile(out);
         EXPECT_NE(got.find("cmd=[" + c.tail + "]\n"), std::string::npos) << got;
         EXPECT_NE(got.find("argc=" + std::to_string(c.argc) + "\n"), std::string::npos) << got;
         EXPECT_NE(got.find("module=C:\\SUB\\ENV.SH\n"), std::string::npos) << got;
@@ -144,9 +136,7 @@ TEST(WinExec, TraceLinesAreJsonWithTheirFields)
     TraceFile read = readTrace(trace.string());
     EXPECT_TRUE(read.invalid.empty()) << read.invalid.front();
     ASSERT_EQ(read.lines.size(), 2u);
-    for (const auto& line : read.lines)
-        for (const char* field : {"t", "pid", "prog", "ev"})
-            EXPECT_TRUE(line.count(field)) << field;
+    EXPECT_EQ(read.linesWithoutCommonFields(), 0u);
     auto exec = read.events("winexec", ::getpid());
     ASSERT_EQ(exec.size(), 1u);
     EXPECT_EQ(exec[0]["cmd"], "C:\\NOPE.EXE \"quoted\" \\back");
