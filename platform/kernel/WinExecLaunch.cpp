@@ -6,6 +6,8 @@
 #include "WinExecLaunch.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +212,12 @@ LaunchResult launchProgram(std::string_view program, std::string_view tail, int 
             if (::chdir(cwd.c_str()) != 0) {
                 // The folder went away: the program still starts, in the folder of the caller.
             }
+            // The program gets the standard streams only: files, locks and display connections of
+            // the caller stay with the caller. Signals blocked by the caller are unblocked again.
+            ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+            sigset_t none;
+            ::sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
             ::execve(path.c_str(), argv.data(), envp.data());
             sendReport(fds[1], 'E', errno);
             ::_exit(127);

@@ -2,6 +2,7 @@
  * WinExecTest.cpp -- WinExec: its result codes, what the started program receives, that it is not
  * left as a child of the caller, and its trace line.
  */
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +122,23 @@ TEST(WinExec, StartedProgramIsNoChildOfTheCaller)
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(WinExec, StartedProgramInheritsNoFilesButTheStandardStreams)
+{
+    TempMachine m;
+    fs::path held = m.folder() / "held-by-caller.txt", out = m.folder() / "fds.txt";
+    int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0644);   // no close-on-exec
+    ASSERT_GE(fd, 0);
+    writeScript(m, "C:\\FDS.SH", "for f in /proc/$$/fd/*; do readlink \"$f\"; done > '" + out.string() + "'\n");
+    {
+        Subreaper reaper;
+        ASSERT_EQ(WinExec("C:\\FDS.SH", SW_SHOWNORMAL), 33u);
+    }
+    ::close(fd);
+    std::string links = readHostFile(out);
+    EXPECT_FALSE(links.empty());
+    EXPECT_EQ(links.find(held.filename().string()), std::string::npos) << links;
 }
 
 TEST(WinExec, TraceLinesAreJsonWithTheirFields)
