@@ -137,3 +137,13 @@ const FaceChoice& matchFace(const LOGFONT& request)
 }
 
 } // namespace mv::gdi::text
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few bytes of its own while it parses its configuration files, once per
+// process. LeakSanitizer is told to pass over what the library itself loses, so that leaks of ours
+// stay visible in sanitizer runs of every program and test that draws text.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
