@@ -1,8 +1,8 @@
 /*
- * bench_kernel.cpp -- the file layer under the loader's load: resolving a CD path whose host names
- * differ in case from the DOS names (every component found by a directory scan) beside one whose
- * names match exactly, and the plain copy loop of 32000-byte reads and writes beside the host's own
- * read/write of the same file.
+ * bench_kernel.cpp -- the file layer under the loader's load: resolving a five-component CD path
+ * whose host names are in lower case (found by a direct look-up) and in mixed case (found by reading
+ * each directory) beside one spelled exactly as on the host, and the plain copy loop of 32000-byte
+ * reads and writes beside the host's own read/write of the same file.
  */
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,6 +38,8 @@ struct CdTree {
             fs::create_directory(dir);
         }
         std::ofstream(dir / "mirabe.ini") << "[Splash]\r\n";
+        fs::create_directories(cd / "Mixed" / "Set1" / "Disk1" / "Win95");
+        std::ofstream(cd / "Mixed" / "Set1" / "Disk1" / "Win95" / "Mirabe.Ini") << "[Splash]\r\n";
         std::ofstream(cd / "big.bin", std::ios::binary) << std::string(CopyBytes, 'b');
     }
 };
@@ -48,14 +50,23 @@ CdTree& tree()
     return t;
 }
 
-void BM_ResolveCaseBlind(benchmark::State& state)
+void BM_ResolveLowerCaseTree(benchmark::State& state)
 {
     tree();
     char host[4096];
     for (auto _ : state)
         benchmark::DoNotOptimize(MvDosToHostPath("E:\\ENU\\SET1\\DISK1\\WIN95\\MIRABE.INI", host, sizeof host));
 }
-BENCHMARK(BM_ResolveCaseBlind);
+BENCHMARK(BM_ResolveLowerCaseTree);
+
+void BM_ResolveMixedCaseTree(benchmark::State& state)
+{
+    tree();
+    char host[4096];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MvDosToHostPath("E:\\MIXED\\SET1\\DISK1\\WIN95\\MIRABE.INI", host, sizeof host));
+}
+BENCHMARK(BM_ResolveMixedCaseTree);
 
 void BM_ResolveExactCase(benchmark::State& state)
 {

@@ -41,16 +41,19 @@ void appendParts(std::vector<std::string>& parts, std::string_view path)
     }
 }
 
-// The entry of dir whose name equals part without regard to case: the exact spelling when it is
-// there, else the first match in name order, so that the answer does not depend on the host's
-// directory order. Empty when there is none.
+// The entry of dir whose name equals part without regard to case. The spellings that trees mostly
+// use are tried directly: the caller's, then all upper case (as DOS writes names), then all lower
+// case (as host trees often are); only then is the directory read, and the first match in name
+// order wins, so the answer never depends on the host's directory order. Empty when none matches.
 std::string matchEntry(const fs::path& dir, const std::string& part, bool& isLink)
 {
     std::error_code ec;
-    fs::file_status exact = fs::symlink_status(dir / part, ec);
-    if (fs::exists(exact) || exact.type() == fs::file_type::symlink) {
-        isLink = exact.type() == fs::file_type::symlink;
-        return part;
+    for (const std::string& spelling : {part, asciiUpper(part), asciiLower(part)}) {
+        fs::file_status status = fs::symlink_status(dir / spelling, ec);
+        if (fs::exists(status) || status.type() == fs::file_type::symlink) {
+            isLink = status.type() == fs::file_type::symlink;
+            return spelling;
+        }
     }
     std::string best;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

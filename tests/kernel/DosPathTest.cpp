@@ -99,10 +99,20 @@ TEST_F(CdMachine, OverlongResultsFailAndWriteOnlyWhatFits)
 
 TEST_F(CdMachine, ChoosesOneOfNamesThatDifferOnlyInCase)
 {
-    std::ofstream(cd / "Dup.txt") << "b";
-    std::ofstream(cd / "DUP.TXT") << "a";
-    EXPECT_EQ(dosToHost("E:\\Dup.txt"), (cd / "Dup.txt").string());    // the exact spelling first
-    EXPECT_EQ(dosToHost("E:\\dup.txt"), (cd / "DUP.TXT").string());    // else the first in name order
+    // The caller's spelling, then upper case, then lower case, then the first in name order.
+    for (const char* name : {"Dup.txt", "DUP.TXT", "dup.txt", "dUp.TxT", "duP.txt"})
+        std::ofstream(cd / name) << name;
+    struct Case {
+        const char* dos;
+        const char* host;
+    } cases[] = {
+        {"E:\\Dup.txt", "Dup.txt"}, {"E:\\dUP.txt", "DUP.TXT"}, {"E:\\dup.txt", "dup.txt"}, {"E:\\DuP.TxT", "DUP.TXT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dosToHost(c.dos), (cd / c.host).string()) << c.dos;
+    fs::remove(cd / "DUP.TXT");
+    fs::remove(cd / "dup.txt");
+    EXPECT_EQ(dosToHost("E:\\DUP.TXT"), (cd / "Dup.txt").string());   // "Dup.txt" < "dUp.TxT" < "duP.txt"
 }
 
 TEST_F(CdMachine, FollowsSymbolicLinksOnlyOnTheDrive)
