@@ -1,0 +1,85 @@
+/*
+ * SetupRun.cpp -- see SetupRun.h.
+ */
+#include "SetupRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <mvplatform.h>
+#include <windows.h>
+
+#include "TraceLines.h"
+#include "kernel/Process.h"
+
+namespace fs = std::filesystem;
+
+SetupRun::SetupRun()
+{
+    machine.mount('E', "cdrom");
+    traceFile_ = (machine.folder() / "trace.jsonl").string();
+}
+
+SetupRun::~SetupRun() { MvSetTraceFile(nullptr); }
+
+void SetupRun::menuAt(const std::string& dir) const
+{
+    std::string path = dir + "\\MIRABE.EXE";
+    machine.writeFile(path, "#!/bin/sh\nexit 0\n");
+    fs::permissions(machine.hostPath(path), fs::perms(0755));
+}
+
+void SetupRun::windowsVersion(const std::string& version, bool nt)
+{
+    machine.setMachineIni("Windows", "Version", version);
+    machine.setMachineIni("Windows", "NT", nt ? "1" : "0");
+}
+
+void SetupRun::winIni(const std::string& key, const std::string& value) const
+{
+    ASSERT_TRUE(WriteProfileString("intl", key.c_str(), value.c_str()));
+}
+
+void SetupRun::desktopWindow(int number, const std::string& className, const std::string& caption)
+{
+    machine.setMachineIni("Desktop", "Window" + std::to_string(number), className + "," + caption);
+}
+
+HINSTANCE SetupRun::attach(const std::string& module)
+{
+    setenv("MV_MODULE", module.c_str(), 1);
+    char name[] = "setup";
+    char* argv[] = {name, nullptr};
+    return mv::kernel::startProcess(1, argv).instance;
+}
+
+void SetupRun::detach() { mv::kernel::endProcess(0); }
+
+SetupOutcome SetupRun::start(const std::string& commandLine, const std::string& module)
+{
+    fs::remove(traceFile_);
+    MvSetTraceFile(traceFile_.c_str());
+    HINSTANCE instance = attach(module);
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    int result = WinMain(instance, nullptr, line.data(), SW_SHOWNORMAL);
+    EXPECT_EQ(result, 0) << "setup always ends with 0";
+    detach();
+    MvSetTraceFile(nullptr);
+
+    SetupOutcome outcome;
+    TraceFile trace = readTrace(traceFile_);
+    EXPECT_TRUE(trace.invalid.empty()) << "the trace holds lines that are not JSON objects";
+    for (const TraceFields& beep : trace.events("beep"))
+        (beep.at("type") == std::to_string(MB_ICONEXCLAMATION) ? outcome.beeps : outcome.otherBeeps)++;
+    for (const TraceFields& exec : trace.events("winexec")) {
+        int code = std::stoi(exec.at("result"));
+        outcome.results.push_back(code);
+        EXPECT_EQ(exec.at("show"), std::to_string(SW_SHOWNORMAL));
+        if (code >= 32)
+            outcome.started.push_back(exec.at("cmd"));
+    }
+    return outcome;
+}
