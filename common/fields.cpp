@@ -67,7 +67,8 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
         switch (state) {
         case FIELD_START:
             field[0] = '\0';
-            /* fall through: the first character of a field is read like one after blanks */
+            /* The first character of a field is read like one after blanks. */
+            [[fallthrough]];
         case BLANK_SKIPPING:
             c = ReadChar(&p);
             if (c == '\0')

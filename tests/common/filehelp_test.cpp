@@ -61,8 +61,9 @@ TEST_F(FileHelpers, EnsureDirectory)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EnsureDirectory(c.path, c.create), c.result) << c.path << " create " << c.create;
-        if (c.path[0] == 'C')
+        if (c.path[0] == 'C') {
             EXPECT_EQ(std::filesystem::is_directory(machine.hostPath(c.path)), c.directoryAfter) << c.path;
+        }
     }
     EXPECT_EQ(machine.readFile("C:\\DATA\\FILE.TXT"), "text");
     EXPECT_EQ(EnsureDirectory(nullptr, 1), 0);

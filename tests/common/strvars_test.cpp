@@ -70,8 +70,9 @@ TEST(StringVarFile, LiesInTheTemporaryDirectory)
         TempMachine machine;
         setEnvironment(machine, c.environment);
         EXPECT_EQ(varFilePath(), c.expected);
-        if (c.createdDirectory)
+        if (c.createdDirectory) {
             EXPECT_TRUE(std::filesystem::is_directory(machine.hostPath(c.createdDirectory))) << c.expected;
+        }
     }
 }
 
