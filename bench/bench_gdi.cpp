@@ -59,15 +59,23 @@ void BM_BitBltCopyClient(benchmark::State& state)
 }
 BENCHMARK(BM_BitBltCopyClient);
 
+// memcpy of `copies` blocks of the pixel bytes of `pixels` pixels, the yardstick of each transfer.
+void copyBytes(benchmark::State& state, int pixels, int copies)
+{
+    std::vector<uint32_t> a(size_t(pixels), 1), b(a.size());
+    for (auto _ : state) {
+        for (int i = 0; i < copies; ++i) {
+            std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
+            benchmark::DoNotOptimize(b.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    perPixel(state, pixels);
+}
+
 void BM_MemcpyClient(benchmark::State& state)
 {
-    std::vector<uint32_t> a(size_t(ClientW) * ClientH, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-    perPixel(state, ClientW * ClientH);
+    copyBytes(state, ClientW * ClientH, 1);
 }
 BENCHMARK(BM_MemcpyClient);
 
@@ -85,17 +93,10 @@ void BM_MaskedPicture(benchmark::State& state)
 }
 BENCHMARK(BM_MaskedPicture);
 
+// The masked drawing moves the picture's bytes three times.
 void BM_MemcpyPictureThreeTimes(benchmark::State& state)
 {
-    std::vector<uint32_t> a(size_t(PictureW) * PictureH, 1), b(a.size());
-    for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
-            std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
-            benchmark::DoNotOptimize(b.data());
-            benchmark::ClobberMemory();
-        }
-    }
-    perPixel(state, PictureW * PictureH);
+    copyBytes(state, PictureW * PictureH, 3);
 }
 BENCHMARK(BM_MemcpyPictureThreeTimes);
 

@@ -10,6 +10,7 @@
  */
 #include "gdi/Blit.h"
 
+#include <cstring>
 #include <vector>
 
 #include "gdi/Brush.h"
@@ -43,6 +44,8 @@ public:
 
     // The source's pixels are already the destination's values.
     bool direct() const { return mode_ == Mode::AsIs; }
+    // Both surfaces store the same kind of value, so a plain copy moves pixels unchanged.
+    bool sameDepth() const { return from_ == to_; }
 
     void convert(const Pixel* in, uint32_t* out, int n) const
     {
@@ -120,17 +123,34 @@ bool runBlit(const BlitSpec& spec)
     if (src)
         converter.emplace(*src, *dst);
 
+    // Source pixels that are already the destination's values are read where they lie, unless
+    // the row overlaps itself (only the plain copy copes with that).
+    const bool readInPlace = converter && converter->direct() && rawIsPixel(depth) &&
+                             (src->surface != dst->surface || spec.rop == 0xCC);
+    const bool plainCopy = converter && converter->sameDepth() && spec.rop == 0xCC;
+    static_assert(sizeof(Pixel) == sizeof(uint32_t));
+
     // On one surface, rows are taken in the order that reads each source row before it is
     // overwritten.
     const bool bottomUp = src && src->surface == dst->surface && dy < 0;
     for (int i = 0; i < area.height(); ++i) {
         int y = bottomUp ? area.bottom - 1 - i : area.top + i;
         Pixel* line = out.row(y) + area.left;
-        if (src)
-            converter->convert(src->surface->row(y + dy) + area.left + dx, srcRow.data(), n);
-        const uint32_t* s = src ? srcRow.data() : nullptr;
+        const uint32_t* s = nullptr;
+        if (src) {
+            const Pixel* from = src->surface->row(y + dy) + area.left + dx;
+            if (plainCopy) {
+                std::memmove(line, from, size_t(n) * sizeof(Pixel));
+                continue;
+            }
+            if (readInPlace) {
+                s = reinterpret_cast<const uint32_t*>(from);
+            } else {
+                converter->convert(from, srcRow.data(), n);
+                s = srcRow.data();
+            }
+        }
         if (rawIsPixel(depth)) {
-            static_assert(sizeof(Pixel) == sizeof(uint32_t));
             ropRow(spec.rop, pattern, s, reinterpret_cast<uint32_t*>(line), n, mask);
             continue;
         }

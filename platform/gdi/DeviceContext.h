@@ -71,6 +71,11 @@ void destroyWindowDC(HDC hdc);
 // The emulated display: its depth (from the machine) and, at 8 bits per pixel, its system palette.
 int displayBitsPerPixel();
 
+// Called after RealizePalette of a foreground palette changed the system palette (8-bit displays
+// only), so that the window system can send WM_PALETTECHANGED. One listener; null removes it.
+using PaletteChangedListener = void (*)(HDC hdc);
+void setPaletteChangedListener(PaletteChangedListener listener);
+
 // The surface of a bitmap, for snapshots and tests.
 std::shared_ptr<gfx::Surface> surfaceOfBitmap(HBITMAP bitmap);
 

@@ -24,7 +24,14 @@ bool paletteDisplay()
 {
     return depthOf(displayBitsPerPixel()) == Depth::Indexed;
 }
+
+PaletteChangedListener paletteChangedListener = nullptr;
 } // namespace
+
+void setPaletteChangedListener(PaletteChangedListener listener)
+{
+    paletteChangedListener = listener;
+}
 
 int Palette::describe(int bufferSize, void* buffer) const
 {
@@ -102,7 +109,11 @@ UINT WINAPI RealizePalette(HDC hdc)
     // colours, which are always there.
     if (!palette || palette->stock || !paletteDisplay())
         return 0;
-    return SystemPalette::instance().realize(palette->entries, !dc->paletteBackground);
+    bool foreground = !dc->paletteBackground;
+    UINT changed = SystemPalette::instance().realize(palette->entries, foreground);
+    if (changed && foreground && paletteChangedListener)
+        paletteChangedListener(hdc);
+    return changed;
 }
 
 COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF crColor)

@@ -60,10 +60,14 @@ TEST_F(PaletteTest, RealisingPutsColoursIntoTheSystemPalette)
     EXPECT_EQ(back[0].peGreen, 20);
 
     EXPECT_EQ(GetNearestColor(screen, RGB(200, 100, 50)), RGB(128, 128, 0)) << "olive, before realising";
+    static int told = 0;
+    mv::gdi::setPaletteChangedListener([](HDC) { ++told; });
     HPALETTE previous = SelectPalette(screen, palette, FALSE);
     EXPECT_EQ(reinterpret_cast<HGDIOBJ>(previous), GetStockObject(DEFAULT_PALETTE));
     EXPECT_EQ(RealizePalette(screen), 2u) << "black is static; two new colours";
     EXPECT_EQ(RealizePalette(screen), 0u) << "nothing changes the second time";
+    EXPECT_EQ(told, 1) << "the window system hears of the change once";
+    mv::gdi::setPaletteChangedListener(nullptr);
     EXPECT_EQ(GetNearestColor(screen, RGB(200, 100, 50)), RGB(200, 100, 50));
     EXPECT_EQ(GetNearestColor(screen, PALETTEINDEX(1)), RGB(10, 20, 30));
     GetSystemPaletteEntries(screen, 10, 2, sys);
