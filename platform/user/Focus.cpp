@@ -175,10 +175,8 @@ void activate(Window* top)
     o.active = next;
     if (Window* old = windows().get(previous)) {
         send(*old, WM_ACTIVATE, 0 /* WA_INACTIVE */, MAKELPARAM(next, 0));
-        if ((old = windows().get(previous))) {
-            old->frameDirty = true;
-            updateNow(*old, false);
-        }
+        if ((old = windows().get(previous)) && old->visible())
+            send(*old, WM_NCPAINT, 1, 0);
     }
     Window* now = windows().get(next);
     if (!now)
@@ -187,10 +185,8 @@ void activate(Window* top)
     if (now->native)
         display::current().raise(now->native, now->topmost);
     send(*now, WM_ACTIVATE, 1 /* WA_ACTIVE */, MAKELPARAM(previous, 0));
-    if ((now = windows().get(next))) {
-        now->frameDirty = true;
-        updateNow(*now, false);
-    }
+    if ((now = windows().get(next)) && now->visible())
+        send(*now, WM_NCPAINT, 1, 0);
     if ((now = windows().get(next)))
         send(*now, WM_QUERYNEWPALETTE);
 }

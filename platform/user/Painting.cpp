@@ -11,6 +11,7 @@
 #include "display/Backend.h"
 #include "gdi/DeviceContext.h"
 #include "user/Messages.h"
+#include "user/NonClient.h"
 #include "user/Window.h"
 
 namespace mv::user {
@@ -96,6 +97,11 @@ bool closeDC(HDC hdc)
     return true;
 }
 
+bool hasNonClient(const Window& w)
+{
+    return frameThickness(w.style, w.exStyle & kModalFrameBit) > 0 || captionHeight(w.style) > 0;
+}
+
 bool needsPaint(const Window& w)
 {
     return w.foreign == Foreign::No && !w.destroying && (!w.update.empty() || w.frameDirty) && reallyVisible(w);
@@ -172,8 +178,11 @@ void updateNow(Window& w, bool descendants)
     uint16_t handle = w.handle;
     if (!reallyVisible(w) || w.destroying)
         return;
-    if (w.frameDirty)
-        send(w, WM_NCPAINT, 1, 0);
+    if (w.frameDirty) {
+        w.frameDirty = false;
+        if (hasNonClient(w))
+            send(w, WM_NCPAINT, 1, 0);
+    }
     Window* cur = windows().get(handle);
     if (cur && !cur->update.empty()) {
         send(*cur, WM_PAINT);
@@ -242,8 +251,11 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     if (!w || !ps)
         return nullptr;
     *ps = PAINTSTRUCT{};
-    if (w->frameDirty && !w->parent)
-        send(*w, WM_NCPAINT, 1, 0);
+    if (w->frameDirty) {
+        w->frameDirty = false;
+        if (hasNonClient(*w))
+            send(*w, WM_NCPAINT, 1, 0);
+    }
     if (!(w = lookupOwn(hwnd)))
         return nullptr;
     mv::gfx::IntRect area = w->update;
