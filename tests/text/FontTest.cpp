@@ -4,6 +4,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -116,6 +117,31 @@ TEST(Fonts, MetricsAgreeWithExtents)
         EXPECT_EQ(tm.tmPitchAndFamily & 0xF0, FF_SWISS);
         EXPECT_EQ(tm.tmPitchAndFamily & 1, 1) << "variable pitch";
         EXPECT_EQ(tm.tmWeight, FW_NORMAL);
+    }
+}
+
+TEST(Fonts, WidthStretchesAndExtremeSizesAreBounded)
+{
+    Canvas canvas(60, 60);
+    ScopedFont wide(canvas.dc, 16);
+    HFONT stretched = CreateFont(16, 20, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(canvas.dc, reinterpret_cast<HGDIOBJ>(stretched));
+    TEXTMETRIC tm{};
+    GetTextMetrics(canvas.dc, &tm);
+    EXPECT_NEAR(tm.tmAveCharWidth, 20, 2);
+    EXPECT_EQ(tm.tmHeight, 16) << "stretching keeps the height";
+    SelectObject(canvas.dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(stretched));
+
+    for (int height : {INT_MIN, -5000, 5000, INT_MAX}) {
+        HFONT font = CreateFont(height, height, 0, 0, FW_NORMAL, 0, 1, 1, 0, 0, 0, 0, 0, "");
+        old = SelectObject(canvas.dc, reinterpret_cast<HGDIOBJ>(font));
+        GetTextMetrics(canvas.dc, &tm);
+        EXPECT_GT(tm.tmHeight, 0) << height;
+        EXPECT_LE(tm.tmHeight, 1300) << "cut to a screen size";
+        EXPECT_TRUE(TextOut(canvas.dc, 0, 0, "Ag", 2));
+        SelectObject(canvas.dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(font));
     }
 }
 

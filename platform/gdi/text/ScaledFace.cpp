@@ -48,6 +48,14 @@ FT_Library library()
 
 int roundDiv(double value) { return static_cast<int>(std::lround(value)); }
 
+// A LOGFONT height or width as a pixel count within 1..kLargestPixels (any int, INT_MIN included).
+int pixelsOf(int value)
+{
+    if (value < 0)
+        return value < -kLargestPixels ? kLargestPixels : -value;
+    return std::clamp(value, 1, kLargestPixels);
+}
+
 } // namespace
 
 struct ScaledFace::Impl {
@@ -132,11 +140,11 @@ CellMetrics sizeFace(FT_Face face, int height, int width)
     CellMetrics m;
     int em;
     if (height < 0) {
-        em = std::min(-height, kLargestPixels);
+        em = pixelsOf(height);
         m.ascent = roundDiv(winAscent * em / upem);
         m.descent = roundDiv(winDescent * em / upem);
     } else {
-        int cell = height == 0 ? kDefaultCell : std::min(height, kLargestPixels);
+        int cell = height == 0 ? kDefaultCell : pixelsOf(height);
         em = std::max(1, roundDiv(cell * upem / (winAscent + winDescent)));
         m.ascent = roundDiv(cell * winAscent / (winAscent + winDescent));
         m.descent = cell - m.ascent;
@@ -147,21 +155,22 @@ CellMetrics sizeFace(FT_Face face, int height, int width)
 
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
     if (width > 0) {
-        // A requested average width stretches the face horizontally to give it.
-        FT_UInt natural = 0;
-        if (FT_Load_Char(face, 'x', FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0)
-            natural = static_cast<FT_UInt>((face->glyph->advance.x + 32) >> 6);
+        // A requested average width stretches the face horizontally to give it (measured on the
+        // unhinted advance of 'x', which scales exactly).
+        double natural = 0;
+        if (FT_Load_Char(face, 'x', FT_LOAD_NO_HINTING) == 0)
+            natural = face->glyph->linearHoriAdvance / 65536.0;
         if (natural > 0) {
-            long stretched = static_cast<long>(em) * std::min(width, kLargestPixels) / natural;
-            FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(std::clamp(stretched, 1L, long(kLargestPixels))),
-                               static_cast<FT_UInt>(em));
+            double stretched = std::clamp(em * pixelsOf(width) / natural, 1.0, double(kLargestPixels));
+            FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(std::lround(stretched)), static_cast<FT_UInt>(em));
         }
     }
 
-    m.maxCharWidth = std::max(1, roundDiv(face->max_advance_width * scale));
+    m.maxCharWidth = std::max(1, static_cast<int>((FT_MulFix(face->max_advance_width, face->size->metrics.x_scale) + 32) >> 6));
     m.underlineThickness = std::max(1, roundDiv(face->underline_thickness * scale));
     int below = std::max(1, roundDiv(-face->underline_position * scale));
-    m.underlineTop = std::clamp(m.ascent + below - m.underlineThickness / 2, m.ascent, m.height() - m.underlineThickness);
+    m.underlineTop = std::clamp(m.ascent + below - m.underlineThickness / 2, m.ascent,
+                                std::max(m.ascent, m.height() - m.underlineThickness));
     int strikeUp = os2 && os2->yStrikeoutPosition > 0 ? roundDiv(os2->yStrikeoutPosition * scale)
                                                        : roundDiv(em * 0.3);
     m.strikeThickness = os2 && os2->yStrikeoutSize > 0 ? std::max(1, roundDiv(os2->yStrikeoutSize * scale))
@@ -175,7 +184,7 @@ CellMetrics sizeFace(FT_Face face, int height, int width)
 CellMetrics fallbackMetrics(int height)
 {
     CellMetrics m;
-    int cell = height == 0 ? kDefaultCell : std::min(std::abs(height), kLargestPixels);
+    int cell = height == 0 ? kDefaultCell : pixelsOf(height);
     m.ascent = cell - cell / 5;
     m.descent = cell / 5;
     m.aveCharWidth = m.maxCharWidth = std::max(1, cell / 2);
