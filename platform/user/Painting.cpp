@@ -20,12 +20,32 @@ namespace {
 struct DcRecord {
     uint16_t topLevel = 0;      // 0 for the screen context
     gfx::IntRect clip;          // surface coordinates
+    uint16_t window = 0;        // the window the context draws on
 };
 
 std::map<uintptr_t, DcRecord>& openDCs()
 {
     static std::map<uintptr_t, DcRecord> dcs;
     return dcs;
+}
+
+// After a window realised a foreground palette that changed the system palette, every top-level
+// window hears of it (posted, so that a window realising its own palette again cannot recurse).
+void paletteChanged(HDC hdc)
+{
+    auto it = openDCs().find(fromHandle(hdc));
+    if (it == openDCs().end() || !it->second.window)
+        return;
+    for (uint16_t top : topLevelOrder())
+        PostMessage(toHandle<HWND>(top), WM_PALETTECHANGED, it->second.window, 0);
+}
+
+void listenForPalettes()
+{
+    static bool installed = false;
+    if (!installed)
+        gdi::setPaletteChangedListener(paletteChanged);
+    installed = true;
 }
 
 int& passDepth()
@@ -64,9 +84,10 @@ HDC openDC(Window& w, bool client, const gfx::IntRect* clientClip)
                 area = area.intersected(visibleClientInTopLevel(*parent));
     }
     area = area.intersected(top->surface->bounds());
+    listenForPalettes();
     HDC hdc = gdi::createWindowDC(top->surface, origin, area);
     if (hdc)
-        openDCs()[fromHandle(hdc)] = DcRecord{top->handle, area};
+        openDCs()[fromHandle(hdc)] = DcRecord{top->handle, area, w.handle};
     return hdc;
 }
 
@@ -78,7 +99,7 @@ HDC screenDC()
         screen = std::make_shared<gfx::Surface>(d.screenWidth(), d.screenHeight(), 32);
     HDC hdc = gdi::createWindowDC(screen, POINT{0, 0}, screen->bounds());
     if (hdc)
-        openDCs()[fromHandle(hdc)] = DcRecord{0, screen->bounds()};
+        openDCs()[fromHandle(hdc)] = DcRecord{0, screen->bounds(), 0};
     return hdc;
 }
 

@@ -163,4 +163,32 @@ TEST_F(PaintInputTest, DestroyingTheActiveWindowOnItsOwnClickIsSafe)
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+TEST_F(PaintInputTest, PaletteMessagesFollowActivationAndRealisation)
+{
+    machine_->setMachineIni("Display", "BitsPerPixel", "8");
+    registerRecordingClass("Palettes");
+    HWND top = CreateWindow("Palettes", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    Messages created = messagesOf(top);
+    EXPECT_NE(std::find(created.begin(), created.end(), static_cast<UINT>(WM_QUERYNEWPALETTE)), created.end())
+        << "activation asks for the palette";
+    drain();
+    recorded().clear();
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[4];
+    } pal{0x300, 4, {{10, 200, 30, 0}, {250, 5, 90, 0}, {33, 66, 99, 0}, {1, 2, 250, 0}}};
+    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&pal));
+    HDC hdc = GetDC(top);
+    HPALETTE old = SelectPalette(hdc, palette, FALSE);
+    EXPECT_GT(RealizePalette(hdc), 0u);
+    SelectPalette(hdc, old, TRUE);
+    ReleaseDC(top, hdc);
+    drain();
+    bool told = false;
+    for (const auto& r : recorded())
+        told = told || (r.message == WM_PALETTECHANGED && r.wParam == reinterpret_cast<WPARAM>(top));
+    EXPECT_TRUE(told);
+    DeleteObject(palette);
+}
+
 } // namespace
