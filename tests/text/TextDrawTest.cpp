@@ -321,3 +321,33 @@ TEST(TextOut, WindowsCodePageCharactersHaveGlyphs)
         EXPECT_FALSE(canvas.inkBox().empty()) << int(static_cast<unsigned char>(text[0]));
     }
 }
+
+TEST(Underline, RulesLieWhereTheyBelong)
+{
+    // Blanks have no ink of their own, so every inked row is a rule: the underline below the
+    // baseline, the strike-out above it, each as wide as the text.
+    struct Case {
+        BYTE underline, strikeOut;
+        bool below, above;
+    } cases[] = {{0, 0, false, false}, {1, 0, true, false}, {0, 1, false, true}, {1, 1, true, true}};
+    for (const auto& c : cases) {
+        Canvas canvas(100, 30);
+        HFONT font = CreateFont(16, 0, 0, 0, FW_NORMAL, 0, c.underline, c.strikeOut, 0, 0, 0, 0, FF_SWISS, "Helv");
+        HGDIOBJ old = SelectObject(canvas.dc, reinterpret_cast<HGDIOBJ>(font));
+        TEXTMETRIC tm{};
+        GetTextMetrics(canvas.dc, &tm);
+        SetBkMode(canvas.dc, TRANSPARENT);
+        TextOut(canvas.dc, 5, 5, "    ", 4);
+        int width = extent(canvas.dc, "    ").cx;
+        IntRect ink = canvas.inkBox();
+        EXPECT_EQ(!ink.empty() && ink.bottom > 5 + tm.tmAscent, c.below) << int(c.underline) << int(c.strikeOut);
+        EXPECT_EQ(!ink.empty() && ink.top < 5 + tm.tmAscent, c.above) << int(c.underline) << int(c.strikeOut);
+        if (!ink.empty()) {
+            EXPECT_EQ(ink.left, 5);
+            EXPECT_EQ(ink.right, 5 + width);
+            EXPECT_LE(ink.bottom, 5 + tm.tmHeight) << "inside the cell";
+        }
+        SelectObject(canvas.dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+    }
+}

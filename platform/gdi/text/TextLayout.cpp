@@ -61,7 +61,7 @@ void wrapParagraph(const LayoutLine& para, const LayoutRules& rules, const Measu
             end = breakAt;   // else the word alone is wider than the line: cut it where it overflows
         lines.push_back(slice(para, pos, end));
         pos = end;
-        while (pos < t.size() && t[pos] == ' ' && end < t.size())
+        while (pos < t.size() && t[pos] == ' ')   // the blanks at the break belong to no line
             ++pos;
     } while (pos < t.size());
 }
