@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs every benchmark binary of the build (build/bin/bench_*), one after the other.
+#   MV_BUILD_DIR   the build folder (default: build/ of the repository)
+# Further arguments go to every binary (for example --benchmark_filter=Profile).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${MV_BUILD_DIR:-$root/build}"
+shopt -s nullglob
+benches=("$build"/bin/bench_*)
+if [ ${#benches[@]} -eq 0 ]; then
+  echo "bench: no benchmark binaries in $build/bin; build with -DMV_BENCH=ON" >&2
+  exit 2
+fi
+for bench in "${benches[@]}"; do
+  [ -x "$bench" ] || continue
+  echo "== $(basename "$bench")"
+  "$bench" "$@"
+done
