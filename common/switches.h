@@ -15,7 +15,8 @@
 #define LOADER_SWITCH_BUFFER 260
 #define MENU_SWITCH_BUFFER 256
 
-/* Called once per token other than v: its first character and the rest of the token. */
+/* Called once per token other than v: its first character and the rest of the token. The value
+ * points into the work buffer and is valid only during the call: copy what is to be kept. */
 typedef void (*SwitchHandler)(char letter, LPSTR value);
 
 /* Scans commandLine with a work buffer of workSize bytes (at most 260; characters that do not

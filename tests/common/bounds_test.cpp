@@ -6,10 +6,12 @@
  */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include "GuardedBuffer.h"
+#include "TempMachine.h"
 #include "mvcommon.h"
 
 namespace {
@@ -97,6 +99,24 @@ TEST(Bounds, PathHelpersStayInsideTheirBuffers)
         ParentDirectory(output.data());
         AppendChar(output.data(), size, 'x');
         ASSERT_LT(strnlen(output.data(), static_cast<size_t>(size)), static_cast<size_t>(size));
+    }
+}
+
+size_t longestSwitchValue = 0;
+void measureSwitch(char, LPSTR value) { longestSwitchValue = std::max(longestSwitchValue, std::strlen(value)); }
+
+TEST(Bounds, SwitchScanningStaysInsideItsWorkBuffer)
+{
+    TempMachine machine;
+    std::mt19937 random(260);
+    const std::string alphabet = "ab -/=v\t\x80";
+    for (int round = 0; round < 400; round++) {
+        std::string line = randomText(random, alphabet, round % 10 == 0 ? 5000 : 400);
+        int size = std::uniform_int_distribution<int>(-1, 1000)(random);
+        GuardedBuffer input(line.size() + 1);
+        longestSwitchValue = 0;
+        ScanSwitches(input.holdText(line), size, measureSwitch);
+        ASSERT_LT(longestSwitchValue, 259u);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,12 +23,10 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs mvreg on the machine with the given arguments (already quoted for the shell).
-ToolRun mvreg(const TempMachine& machine, const std::string& arguments)
+// Runs mvreg with the given arguments (already quoted for the shell); stderr goes through errFile.
+ToolRun runTool(const std::string& arguments, const std::string& errFile)
 {
-    std::string errFile = (machine.folder() / "stderr.txt").string();
-    std::string command = std::string("'") + MVREG_PATH + "' --machine '" + machine.folder().string() + "' " + arguments +
-                          " 2>'" + errFile + "'";
+    std::string command = std::string("'") + MVREG_PATH + "' " + arguments + " 2>'" + errFile + "'";
     ToolRun run{};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -39,6 +38,13 @@ ToolRun mvreg(const TempMachine& machine, const std::string& arguments)
     std::ifstream in(errFile);
     std::getline(in, run.err, '\0');
     return run;
+}
+
+// Runs mvreg on the machine.
+ToolRun mvreg(const TempMachine& machine, const std::string& arguments)
+{
+    return runTool("--machine '" + machine.folder().string() + "' " + arguments,
+                   (machine.folder() / "stderr.txt").string());
 }
 
 TEST(Mvreg, SetGetListDelete)
@@ -86,6 +92,20 @@ TEST(Mvreg, MistakesAreOneLineAndStatusTwo)
         EXPECT_NE(run.err.find("line "), std::string::npos) << run.err;
     }
     EXPECT_EQ(mvreg(machine, "get A").out, "x\n");   // a rejected file changes nothing
+
+    // A folder that holds something other than a machine is refused, and left as it was.
+    std::filesystem::path foreign = machine.folder() / "foreign";
+    std::filesystem::create_directory(foreign);
+    std::ofstream(foreign / "notes.txt") << "mine";
+    for (const char* arguments : {"--machine", "--machine '%s' list"}) {
+        std::string line = arguments;
+        if (auto at = line.find("%s"); at != std::string::npos)
+            line.replace(at, 2, foreign.string());
+        ToolRun run = runTool(line, (machine.folder() / "stderr.txt").string());
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(foreign / "registry.db"));
 }
 
 TEST(Mvreg, ExportAndImportRoundTrip)
