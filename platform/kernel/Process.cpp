@@ -124,7 +124,9 @@ ProcessStart startProcess(int argc, char** argv)
     moduleSlot() = module && !module->empty() ? *module : moduleOfHandStart(argc, argv);
     auto tail = takeVariable("MV_CMDLINE");
     start.commandLine = tail ? *tail : joinArguments(argc, argv);
-    if (auto show = takeVariable("MV_SHOW"); show && !show->empty())
+    // A show command is a small number; anything else keeps SW_SHOWNORMAL.
+    if (auto show = takeVariable("MV_SHOW"); show && !show->empty() && show->size() <= 2 &&
+                                             show->find_first_not_of("0123456789") == std::string::npos)
         start.showCommand = std::atoi(show->c_str());
 
     trace::setProgramName(programName(moduleSlot()));

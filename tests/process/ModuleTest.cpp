@@ -64,13 +64,14 @@ TEST(Module, HandStartTakesArgumentsAndOffDriveModule)
     TempMachine m;
     ::unsetenv("MV_MODULE");
     ::unsetenv("MV_CMDLINE");
+    ::setenv("MV_SHOW", "bogus", 1);
     char argv0[] = "/nowhere/mirabe";
     char argv1[] = "-a";
     char argv2[] = "b";
     char* argv[] = {argv0, argv1, argv2, nullptr};
     mv::kernel::ProcessStart start = mv::kernel::startProcess(3, argv);
     EXPECT_EQ(start.commandLine, "-a b");
-    EXPECT_EQ(start.showCommand, SW_SHOWNORMAL);
+    EXPECT_EQ(start.showCommand, SW_SHOWNORMAL) << "a show command that is no number is ignored";
     // The test binary lies on no drive of the machine: it says so with a path on C: that holds
     // nothing, so files it looks for beside itself are missing.
     EXPECT_EQ(mv::kernel::modulePath().rfind("C:\\OFFDRIVE\\", 0), 0u) << mv::kernel::modulePath();
