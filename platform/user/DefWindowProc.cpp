@@ -82,6 +82,19 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
     case WM_MOUSEACTIVATE: return 1;   // MA_ACTIVATE
+    case WM_SETCURSOR:
+        // The parent may choose first, as in Windows; else the class cursor of the window under the
+        // pointer (wParam) over its client area.
+        if (w->parent && SendMessage(mv::toHandle<HWND>(w->parent), WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (LOWORD(lParam) == HTCLIENT) {
+            Window* under = lookupOwn(reinterpret_cast<HWND>(wParam));
+            if (under && under->cls && under->cls->cursor) {
+                SetCursor(under->cls->cursor);
+                return TRUE;
+            }
+        }
+        return FALSE;
     case WM_QUERYNEWPALETTE: return 0;
     case WM_CTLCOLOR: {
         // The Windows 3.1 default: window text on the window colour.

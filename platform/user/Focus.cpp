@@ -136,6 +136,11 @@ void routeMouse(const display::Event& e, unsigned after)
         target = hitChild(*top, POINT{inWindow.x - client.left, inWindow.y - client.top});
         if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
             activate(top);
+        // The window under the pointer chooses the cursor (its class cursor by default).
+        if (Window* under = windows().get(target->handle))
+            send(*under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under->hwnd()), MAKELPARAM(HTCLIENT, message));
+        if (!(target = windows().get(target->handle)))
+            return;
     }
     POINT origin = clientOriginOnScreen(*target);
     int x = screen.x - origin.x, y = screen.y - origin.y;
@@ -174,7 +179,7 @@ void activate(Window* top)
     uint16_t previous = o.active;
     o.active = next;
     if (Window* old = windows().get(previous)) {
-        send(*old, WM_ACTIVATE, 0 /* WA_INACTIVE */, MAKELPARAM(next, 0));
+        send(*old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(next, 0));
         if ((old = windows().get(previous)) && old->visible())
             send(*old, WM_NCPAINT, 1, 0);
     }
@@ -184,7 +189,7 @@ void activate(Window* top)
     insertTopLevel(*now);
     if (now->native)
         display::current().raise(now->native, now->topmost);
-    send(*now, WM_ACTIVATE, 1 /* WA_ACTIVE */, MAKELPARAM(previous, 0));
+    send(*now, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(previous, 0));
     if ((now = windows().get(next)) && now->visible())
         send(*now, WM_NCPAINT, 1, 0);
     if ((now = windows().get(next)))

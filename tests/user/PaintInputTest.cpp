@@ -3,6 +3,7 @@
  * (mouse routing with capture and MK_ flags, keyboard focus, TranslateMessage).
  */
 #include "UserFixture.h"
+#include "kernel/Cursor.h"
 
 namespace {
 
@@ -86,8 +87,9 @@ TEST_F(PaintInputTest, GetMessageDeliversPostedThenPaintThenQuit)
 TEST_F(PaintInputTest, MouseGoesToTheChildUnderThePointerOrToTheCaptureWindow)
 {
     registerRecordingClass("Mouse");
+    registerRecordingClass("HandButton", 0, nullptr, LoadCursor(nullptr, IDC_CROSS));
     HWND top = CreateWindow("Mouse", "", WS_POPUP | WS_VISIBLE | WS_DLGFRAME, 100, 20, 610, 354, nullptr, nullptr, nullptr, nullptr);
-    HWND button = CreateWindow("Mouse", "", WS_CHILD | WS_VISIBLE, 190, 76, 200, 55, top, nullptr, nullptr, nullptr);
+    HWND button = CreateWindow("HandButton", "", WS_CHILD | WS_VISIBLE, 190, 76, 200, 55, top, nullptr, nullptr, nullptr);
     HWND disabled = CreateWindow("Mouse", "", WS_CHILD | WS_VISIBLE | WS_DISABLED, 400, 76, 50, 50, top, nullptr, nullptr, nullptr);
     drain();
     recorded().clear();
@@ -96,21 +98,25 @@ TEST_F(PaintInputTest, MouseGoesToTheChildUnderThePointerOrToTheCaptureWindow)
     inject(Kind::ButtonDown, top, 4 + 200, 4 + 80, 1, mv::display::ModShift);
     inject(Kind::MouseMove, top, 4 + 410, 4 + 80, 0, mv::display::ModLeftButton);
     drain();
-    ASSERT_EQ(recorded().size(), 3u);
-    EXPECT_EQ(recorded()[0].hwnd, button);
-    EXPECT_EQ(recorded()[0].lParam, MAKELPARAM(10, 4)) << "client coordinates of the child";
-    EXPECT_EQ(recorded()[1].message, static_cast<UINT>(WM_LBUTTONDOWN));
-    EXPECT_EQ(recorded()[1].wParam, static_cast<WPARAM>(MK_LBUTTON | MK_SHIFT));
-    EXPECT_EQ(recorded()[2].hwnd, top) << "a disabled child passes the pointer to its parent";
-    EXPECT_EQ(recorded()[2].wParam, static_cast<WPARAM>(MK_LBUTTON));
+    auto mouse = mouseMessages();
+    ASSERT_EQ(mouse.size(), 3u);
+    EXPECT_EQ(mouse[0].hwnd, button);
+    EXPECT_EQ(mouse[0].lParam, MAKELPARAM(10, 4)) << "client coordinates of the child";
+    EXPECT_EQ(mouse[1].message, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(mouse[1].wParam, static_cast<WPARAM>(MK_LBUTTON | MK_SHIFT));
+    EXPECT_EQ(mouse[2].hwnd, top) << "a disabled child passes the pointer to its parent";
+    EXPECT_EQ(mouse[2].wParam, static_cast<WPARAM>(MK_LBUTTON));
     EXPECT_NE(disabled, nullptr);
+    EXPECT_EQ(mv::kernel::currentCursor(), LoadCursor(nullptr, IDC_CROSS)) << "the class cursor of the window under the pointer";
+    Messages toButton = messagesOf(button);
+    EXPECT_EQ(toButton.front(), static_cast<UINT>(WM_SETCURSOR));
 
     SetCapture(button);
     EXPECT_NE(display().grabbed(), 0u);
     recorded().clear();
     inject(Kind::ButtonUp, top, 4 + 410, 4 + 80, 1, mv::display::ModLeftButton | mv::display::ModControl);
     drain();
-    ASSERT_EQ(recorded().size(), 1u);
+    ASSERT_EQ(recorded().size(), 1u) << "no WM_SETCURSOR while captured";
     EXPECT_EQ(recorded()[0].hwnd, button) << "captured";
     EXPECT_EQ(recorded()[0].wParam, static_cast<WPARAM>(MK_CONTROL)) << "the released button is no longer down";
     EXPECT_EQ(LOWORD(recorded()[0].lParam), 220);

@@ -23,6 +23,15 @@ std::vector<UINT> messagesOf(HWND hwnd)
     return out;
 }
 
+std::vector<Recorded> mouseMessages()
+{
+    std::vector<Recorded> out;
+    for (const auto& r : recorded())
+        if (r.message >= WM_MOUSEMOVE && r.message <= WM_MBUTTONUP)
+            out.push_back(r);
+    return out;
+}
+
 static LRESULT CALLBACK recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     recorded().push_back({hwnd, message, wParam, lParam});
@@ -66,12 +75,13 @@ void UserTest::TearDown()
     machine_.reset();
 }
 
-const char* UserTest::registerRecordingClass(const char* name, int extraBytes, HBRUSH background)
+const char* UserTest::registerRecordingClass(const char* name, int extraBytes, HBRUSH background, HCURSOR cursor)
 {
     WNDCLASS wc{};
     wc.lpfnWndProc = recordingProc;
     wc.cbWndExtra = extraBytes;
     wc.hbrBackground = background;
+    wc.hCursor = cursor;
     wc.lpszClassName = name;
     EXPECT_NE(RegisterClass(&wc), 0) << name;
     classes_.push_back(name);

@@ -19,7 +19,8 @@ protected:
     void TearDown() override;
 
     // Registers a class whose procedure records messages and then calls the test's handler.
-    const char* registerRecordingClass(const char* name, int extraBytes = 0, HBRUSH background = nullptr);
+    const char* registerRecordingClass(const char* name, int extraBytes = 0, HBRUSH background = nullptr,
+                                       HCURSOR cursor = nullptr);
 
     mv::display::MemoryBackend& display() { return *display_; }
     // Runs the message loop until nothing is left to do.
@@ -41,6 +42,8 @@ struct Recorded {
 std::vector<Recorded>& recorded();
 // Only the message numbers of one window, with the noisy ones left out (WM_GETTEXT and friends).
 std::vector<UINT> messagesOf(HWND hwnd);
+// The mouse messages among them (WM_MOUSEMOVE to WM_MBUTTONUP).
+std::vector<Recorded> mouseMessages();
 // What the recording procedure returns for a message before falling back to DefWindowProc:
 // set to a function for a test; returning true means "handled, result in *result".
 using Handler = bool (*)(HWND, UINT, WPARAM, LPARAM, LRESULT* result);

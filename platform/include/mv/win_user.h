@@ -180,6 +180,17 @@ typedef struct tagCREATESTRUCT {
 
 #define SC_CLOSE 0xF060
 
+/* WM_ACTIVATE states (low word of wParam) */
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+/* Hit-test code of the client area (low word of WM_SETCURSOR's lParam) */
+#define HTCLIENT 1
+
+/* Notification of a button click (high word of WM_COMMAND's lParam) */
+#define BN_CLICKED 0
+
 /* WM_CTLCOLOR control types (high word of lParam) */
 #define CTLCOLOR_MSGBOX 0
 #define CTLCOLOR_EDIT 1
