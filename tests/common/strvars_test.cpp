@@ -64,6 +64,7 @@ TEST(StringVarFile, LiesInTheTemporaryDirectory)
         {{{"TMP", "C:\\T2"}}, "C:\\T2\\mvistr.mvi", "C:\\T2"},
         {{{"TEMP", ""}, {"TMP", "C:\\T3"}}, "C:\\T3\\mvistr.mvi", "C:\\T3"}, // an empty TEMP counts as unset
         {{{"temp", "C:\\LOWER"}}, "C:\\LOWER\\mvistr.mvi", "C:\\LOWER"},     // DOS names ignore case
+        {{{"TEMPDIR", "C:\\NO"}, {"TMP", "C:\\T4"}}, "C:\\T4\\mvistr.mvi", "C:\\T4"}, // whole names only
         {{}, "C:\\TEMP\\mvistr.mvi", "C:\\TEMP"},                          // Windows drive C:
     };
     for (const auto& c : cases) {
