@@ -95,6 +95,7 @@ TEST_F(Mvrun, MistakesEndWithOneLineAndStatusTwo)
         {{"--dialogs", "maybe", "C:\\X.EXE"}, "not one of auto ask"},
         {{"--cdrom", (scratch / "missing").string(), "C:\\X.EXE"}, "no such folder"},
         {{"--diskette", scratch.string() + ":12", "C:\\X.EXE"}, "device type 12"},
+        {{"--trace", (scratch / "missing" / "trace.txt").string(), "C:\\X.EXE"}, "no folder for the trace file"},
         {{"--machine", notFolder.string(), "C:\\X.EXE"}, "not a folder"},
         {{"--machine", foreign.string(), "C:\\X.EXE"}, "not a machine folder"},
         {{"--machine", broken.string(), "C:\\X.EXE"}, "machine"},

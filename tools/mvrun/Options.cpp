@@ -118,8 +118,13 @@ const std::vector<OptionRow>& table()
              return o.windows.has_value();
          }},
         {"trace", "FILE", "write the trace of every program of the run to FILE",
-         [](Options& o, const std::string& v, std::string&) {
+         [](Options& o, const std::string& v, std::string& error) {
              o.trace = absolutePath(v);
+             std::error_code ec;
+             if (!fs::is_directory(fs::path(o.trace).parent_path(), ec)) {
+                 error = "no folder for the trace file " + v;
+                 return false;
+             }
              return true;
          }},
         {"wait", nullptr, "return when every program of the run has ended, with the first one's status",
