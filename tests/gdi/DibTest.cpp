@@ -128,6 +128,13 @@ TEST_F(DibTest, UsedColourCountLocatesThePixels)
     HBITMAP bitmap = mv::gdi::createBitmapFromPackedDib(canvas, block.data(), block.size());
     EXPECT_EQ(pixelsOf(bitmap), (std::vector<COLORREF>{RGB(40, 50, 60), RGB(10, 20, 30)}));
     DeleteObject(bitmap);
+    // A 12-byte core header with three-byte colour entries.
+    const uint8_t core[] = {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0,   // 2 x 1, 1 plane, 1 bit
+                            30, 20, 10, 60, 50, 40,               // entries 0 and 1 (blue, green, red)
+                            0x40, 0, 0, 0};                       // pixels 0, 1
+    HBITMAP fromCore = mv::gdi::createBitmapFromPackedDib(canvas, core, sizeof core);
+    EXPECT_EQ(pixelsOf(fromCore), (std::vector<COLORREF>{RGB(10, 20, 30), RGB(40, 50, 60)}));
+    DeleteObject(fromCore);
     DibBuilder deep(1, 1, 24);
     deep.header.biClrUsed = 5;
     EXPECT_EQ(mv::gdi::dibColorCount(deep.header), 0u) << "no table above 8 bits";

@@ -100,6 +100,7 @@ TEST_F(RasterOpTest, MaskedPictureKeepsBackgroundAndShowsPictureExactly)
         DibBuilder pic(W, H, 8);
         for (COLORREF c : table)
             pic.color(GetRValue(c), GetGValue(c), GetBValue(c));
+        pic.header.biClrUsed = 4;
         DibBuilder mask(W, H, 1);
         mask.color(255, 255, 255).color(0, 0, 0);   // entry 0 white (background), 1 black (picture)
         for (int y = 0; y < H; ++y) {
