@@ -57,7 +57,7 @@ int CopyNameList(LPSTR lpBuffer, int nSize, const std::vector<std::string_view>&
     size_t pos = 0;
     for (std::string_view name : names) {
         if (pos + name.size() + 1 > size - 1) {
-            size_t room = size - 2 - pos;
+            size_t room = pos < size - 2 ? size - 2 - pos : 0;
             memcpy(lpBuffer + pos, name.data(), room < name.size() ? room : name.size());
             lpBuffer[size - 2] = '\0';
             lpBuffer[size - 1] = '\0';

@@ -106,6 +106,7 @@ TEST(ProfileRead, KeyAndSectionListsAndTheirCut)
         {"Keys", 260, "a\0bb\0ccc\0d\0\0"s, 11},   // file order, each key once, both blocks
         {"Keys", 12, "a\0bb\0ccc\0d\0\0"s, 11},    // exactly fits: size = result + 1
         {"Keys", 11, "a\0bb\0ccc\0\0\0"s, 9},      // one byte short: cut, result size - 2
+        {"Keys", 6, "a\0bb\0\0"s, 4},               // the cut falls right after a name's NUL
         {"Keys", 8, "a\0bb\0c\0\0"s, 6},           // cut inside a name
         {"Keys", 2, "\0\0"s, 0},
         {"Other", 260, "\0\0"s, 0},                // a section without keys
