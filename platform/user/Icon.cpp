@@ -6,7 +6,9 @@
  * the first image, when there is none), decoded with its AND mask: mask bit 1 leaves the screen,
  * mask bit 0 shows the image's colour. Every size and offset of the file is checked before use.
  */
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include <windows.h>
@@ -190,6 +192,13 @@ HICON addIcon(Icon icon)
     return toHandle<HICON>(icons().add(std::make_shared<Icon>(std::move(icon))));
 }
 
+// Icons loaded from resources, so that loading one twice gives the same handle, as in Windows.
+std::map<const void*, HICON>& loadedIcons()
+{
+    static std::map<const void*, HICON> loaded;
+    return loaded;
+}
+
 } // namespace
 
 HICON loadIconByName(HINSTANCE instance, const char* name)
@@ -228,10 +237,15 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
         mv::res::findResource(name, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(RT_ICON)));
     if (!entry || !entry->data)
         return nullptr;
+    auto& loaded = loadedIcons();
+    if (auto it = loaded.find(entry->data); it != loaded.end() && icons().get(mv::fromHandle(it->second)))
+        return it->second;
     Icon icon;
     if (!decodeIco(static_cast<const uint8_t*>(entry->data), entry->size, icon))
         return nullptr;
-    return addIcon(std::move(icon));
+    HICON made = addIcon(std::move(icon));
+    loaded[entry->data] = made;
+    return made;
 }
 
 BOOL WINAPI DestroyIcon(HICON hicon)
@@ -240,6 +254,11 @@ BOOL WINAPI DestroyIcon(HICON hicon)
     if (!icon || icon->system)
         return icon != nullptr;
     icons().remove(mv::fromHandle(hicon));
+    for (auto it = loadedIcons().begin(); it != loadedIcons().end(); ++it)
+        if (it->second == hicon) {
+            loadedIcons().erase(it);
+            break;
+        }
     return TRUE;
 }
 
