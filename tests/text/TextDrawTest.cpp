@@ -5,6 +5,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <set>
 
@@ -108,6 +109,15 @@ TEST(ExtTextOut, OpaqueRectangleIsExactAndClipsTheText)
             EXPECT_EQ(inside, (std::set<Pixel>{Canvas::kPaper, kWhitePx})) << c.options;
         EXPECT_EQ(canvas.untouchedOutside(box), c.clipped) << c.options;
     }
+}
+
+TEST(TextOut, FarOffPositionsDrawNothing)
+{
+    // The gauge's unsigned halving can put the text origin tens of thousands of pixels away.
+    Canvas canvas(60, 30, POINT{5, 5});
+    for (POINT at : {POINT{32760, 2}, POINT{2, 32760}, POINT{-40000, 0}, POINT{INT_MAX, INT_MIN}, POINT{INT_MIN, 0}})
+        EXPECT_TRUE(TextOut(canvas.dc, at.x, at.y, "100%", 4));
+    EXPECT_EQ(canvas.inkBox(), IntRect{});
 }
 
 TEST(ExtTextOut, OpaqueRectangleWithoutTextAndWithAdvances)

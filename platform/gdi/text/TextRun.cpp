@@ -9,6 +9,9 @@ namespace mv::gdi::text {
 
 namespace {
 
+// Logical coordinates beyond this are off every surface (surfaces are screen-sized).
+constexpr int kFarAway = 1 << 24;
+
 // The pen movement of character i when the pen stands at `pen` pixels from the run start.
 int advanceAt(ScaledFace& face, std::string_view text, size_t i, int pen, const RunOptions& options)
 {
@@ -27,10 +30,10 @@ void paintGlyph(gfx::Surface& surface, const Glyph& g, int penX, int baseline, c
     int x0 = std::max(0, clip.left - left), x1 = std::min(g.width, clip.right - left);
     int y0 = std::max(0, clip.top - top), y1 = std::min(g.rows, clip.bottom - top);
     for (int y = y0; y < y1; ++y) {
-        gfx::Pixel* line = surface.row(top + y) + left;
+        gfx::Pixel* line = surface.row(top + y);
         for (int x = x0; x < x1; ++x)
             if (g.inked(x, y))
-                line[x] = ink;
+                line[left + x] = ink;
     }
 }
 
@@ -53,6 +56,11 @@ void paintRun(DeviceContext& dc, Font& font, int x, int y, std::string_view text
     gfx::Surface& surface = *dc.surface;
     gfx::IntRect area = clip.intersected(surface.bounds());
     if (area.empty())
+        return;
+
+    // A run starting this far off any surface can never reach it; stopping here also keeps the
+    // pixel arithmetic below far from int overflow.
+    if (x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway)
         return;
 
     ScaledFace& face = font.face();
