@@ -54,16 +54,16 @@ FaceChoice runMatch(const LOGFONT& request)
     for (std::string_view a : kSansAliases)
         if (kernel::equalsNoCase(face, a))
             alias = a;
-    if (!alias.empty() || face.empty()) {
-        // The Windows sans faces and an unnamed Swiss request all mean the host's sans font;
-        // an unnamed request of another family means that family's generic font.
-        if (!alias.empty()) {
-            generic = "sans-serif";
-            choice.family = FF_SWISS;
-        }
+    if (!alias.empty()) {
+        // The Windows sans faces mean the host's sans font, whatever family bits come with them;
+        // an unnamed request means the generic font of its family.
+        generic = "sans-serif";
+        choice.family = FF_SWISS;
         face.clear();
     }
 
+    // Without a match (a host without fonts) the font still reports the face it was asked for.
+    choice.faceName = alias.empty() ? face : std::string(alias);
     static const bool ready = FcInit();
     if (!ready)
         return choice;
