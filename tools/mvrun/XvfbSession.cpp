@@ -3,6 +3,7 @@
  */
 #include "XvfbSession.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,11 +24,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A small /proc file, read with plain read(): a process that ends meanwhile fails the read
+// (ESRCH), which a stream would turn into an exception.
+bool readSmallFile(const fs::path& file, std::string& text)
+{
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    text.clear();
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return true;
+}
+
 // How long the programs get to end after SIGTERM before they are killed.
 constexpr auto kStopTimeout = std::chrono::milliseconds(2000);
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
-// Parent of every process of the host, from /proc/PID/stat (the field after the name in parentheses).
+// Parent of every process of the host, from /proc/PID/stat (the field after the name in
+// parentheses): the slow way, for kernels without /proc/PID/task/TID/children.
 std::map<pid_t, pid_t> parentsOfAll()
 {
     std::map<pid_t, pid_t> parents;
@@ -36,8 +53,9 @@ std::map<pid_t, pid_t> parentsOfAll()
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string stat;
+        if (!readSmallFile(entry.path() / "stat", stat))
+            continue;
         size_t close = stat.rfind(')');
         if (close == std::string::npos)
             continue;
@@ -50,16 +68,34 @@ std::map<pid_t, pid_t> parentsOfAll()
     return parents;
 }
 
-// Every descendant of mvrun except the server, found from the parent table.
+// The children of a process (of its main thread, which is where the run's programs fork).
+std::vector<pid_t> childrenOf(pid_t parent)
+{
+    std::vector<pid_t> out;
+    std::string list;
+    std::string self = std::to_string(parent);
+    if (readSmallFile("/proc/" + self + "/task/" + self + "/children", list)) {
+        std::istringstream in(list);
+        for (long pid; in >> pid;)
+            out.push_back(static_cast<pid_t>(pid));
+        return out;
+    }
+    for (const auto& [pid, ppid] : parentsOfAll())
+        if (ppid == parent)
+            out.push_back(pid);
+    return out;
+}
+
+// Every descendant of mvrun except the server.
 std::vector<pid_t> descendants(pid_t server)
 {
-    auto parents = parentsOfAll();
-    std::vector<pid_t> out = {getpid()};
+    std::vector<pid_t> out;
+    for (pid_t child : childrenOf(getpid()))
+        if (child != server)
+            out.push_back(child);
     for (size_t i = 0; i < out.size(); ++i)
-        for (const auto& [pid, parent] : parents)
-            if (parent == out[i] && pid != server)
-                out.push_back(pid);
-    out.erase(out.begin());
+        for (pid_t grandchild : childrenOf(out[i]))
+            out.push_back(grandchild);
     return out;
 }
 
@@ -107,9 +143,8 @@ bool loadScript(const std::string& file, std::vector<ScriptCommand>& commands, s
 
 bool programsRemain(pid_t server)
 {
-    auto parents = parentsOfAll();
-    for (const auto& [pid, parent] : parents)
-        if (parent == getpid() && pid != server)
+    for (pid_t child : childrenOf(getpid()))
+        if (child != server)
             return true;
     return false;
 }

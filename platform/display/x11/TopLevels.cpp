@@ -151,7 +151,17 @@ void raiseWindow(Connection& c, Window w, bool topmost)
         }
     }
     XRaiseWindow(c.display(), managed ? frameOf(c, w) : w);
+    // Without a window manager nobody else gives the window the keyboard, as activation would.
+    if (!managed)
+        focusWhenViewable(c, w);
     XFlush(c.display());
+}
+
+void focusWhenViewable(Connection& c, Window w)
+{
+    XWindowAttributes attrs{};
+    if (XGetWindowAttributes(c.display(), w, &attrs) && attrs.map_state == IsViewable)
+        XSetInputFocus(c.display(), w, RevertToParent, CurrentTime);
 }
 
 } // namespace mv::display::x11

@@ -22,7 +22,9 @@ Window frameOf(Connection& c, Window w);
 // Shows (mapped and raised) or hides a client window of any program.
 void showWindow(Connection& c, Window w, bool visible);
 // Brings a client window of any program to the front; topmost asks the window manager to keep it
-// above the others.
+// above the others. Without a window manager the window also gets the keyboard focus.
 void raiseWindow(Connection& c, Window w, bool topmost);
+// Gives a window the keyboard focus when it is on the screen (with nothing to do otherwise).
+void focusWhenViewable(Connection& c, Window w);
 
 } // namespace mv::display::x11

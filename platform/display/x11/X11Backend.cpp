@@ -186,6 +186,10 @@ public:
             while (XPending(d) > 0) {
                 XEvent ev;
                 XNextEvent(d, &ev);
+                // A window that has just appeared is the active one; without a window manager we
+                // give it the keyboard ourselves (a manager does so by its own rules).
+                if (ev.type == MapNotify && !ev.xmap.override_redirect && !c_->windowManagerRuns())
+                    x11::focusWhenViewable(*c_, ev.xmap.window);
                 if (x11::translateEvent(*c_, ev, event))
                     return true;
             }
