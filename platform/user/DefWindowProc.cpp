@@ -80,6 +80,12 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                 SetFocus(hwnd);
         }
         return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window, as in Windows.
+        if (wParam == VK_F4)
+            if (Window* top = topLevelOf(w))
+                PostMessage(top->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
     case WM_MOUSEACTIVATE: return 1;   // MA_ACTIVATE
     case WM_SETCURSOR:

@@ -101,6 +101,13 @@ HWND createDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& tpl
     w->dialog->font = font;
     w->dialog->baseX = bx;
     w->dialog->baseY = by;
+    if (font) {
+        // The dialog hears of its font before its controls exist, as in Windows.
+        w->font = font;
+        SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+        if (!(w = lookupOwn(hwnd)))
+            return nullptr;
+    }
 
     for (const auto& c : tpl.controls) {
         DWORD cs = (c.style | WS_CHILD) & ~WS_POPUP;

@@ -318,6 +318,8 @@ TEST_F(DialogTest, AutomaticDialogsAreTracedAndAnsweredWithTheirDefaultButton)
               std::string::npos)
         << lines;
     EXPECT_NE(lines.find("\"style\":260,\"result\":7"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"ev\":\"window\",\"class\":\"#32770\",\"caption\":\"Error\",\"rect\":["), std::string::npos)
+        << "every new top-level window is traced";
     EXPECT_NE(lines.find("\"ev\":\"dialog\",\"id\":134,\"caption\":\"MV Inkora\""), std::string::npos) << lines;
     EXPECT_NE(lines.find("\"id\":2820,\"caption\":\"MV Inkora %s Series\",\"texts\":[\"OK\",\"Main text\",\"Question?\"],\"result\":2"),
               std::string::npos)
