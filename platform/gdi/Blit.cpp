@@ -79,6 +79,11 @@ private:
 
 } // namespace
 
+long long clampCoordinate(long long v)
+{
+    return v < -CoordinateLimit ? -CoordinateLimit : v > CoordinateLimit ? CoordinateLimit : v;
+}
+
 std::optional<COLORREF> brushColor(HBRUSH brush)
 {
     Brush* b = lookup<Brush>(brush);
@@ -102,13 +107,23 @@ bool runBlit(const BlitSpec& spec)
         return true;
 
     gfx::Surface& out = *dst->surface;
-    int left = spec.x + dst->origin.x, top = spec.y + dst->origin.y;
-    IntRect area = IntRect{left, top, left + spec.width, top + spec.height}.intersected(dst->drawable());
+    // Coordinates come from programs: sums are taken wide and clamped, so no value overflows.
+    long long left = clampCoordinate(spec.x + (long long)dst->origin.x);
+    long long top = clampCoordinate(spec.y + (long long)dst->origin.y);
+    IntRect area = IntRect{int(left), int(top), int(clampCoordinate(left + spec.width)),
+                           int(clampCoordinate(top + spec.height))}
+                       .intersected(dst->drawable());
     int dx = 0, dy = 0;   // source surface position = destination surface position + (dx, dy)
     if (src) {
-        dx = spec.srcX + src->origin.x - left;
-        dy = spec.srcY + src->origin.y - top;
-        area = area.intersected(src->surface->bounds().translated(-dx, -dy));
+        long long wideDx = spec.srcX + (long long)src->origin.x - left;
+        long long wideDy = spec.srcY + (long long)src->origin.y - top;
+        IntRect reach = src->surface->bounds();
+        // A source further away than any surface reaches leaves nothing to copy.
+        if (wideDx != clampCoordinate(wideDx) || wideDy != clampCoordinate(wideDy))
+            return true;
+        dx = int(wideDx);
+        dy = int(wideDy);
+        area = area.intersected(reach.translated(-dx, -dy));
     }
     if (area.empty())
         return true;
@@ -187,14 +202,19 @@ BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWO
     if (!dc || ropUsesSource(rop))
         return FALSE;
     // A negative width or height extends the rectangle to the left or upwards.
-    if (nWidth < 0) {
-        nXLeft += nWidth;
-        nWidth = -nWidth;
+    long long x = nXLeft, y = nYLeft, w = nWidth, h = nHeight;
+    if (w < 0) {
+        x += w;
+        w = -w;
     }
-    if (nHeight < 0) {
-        nYLeft += nHeight;
-        nHeight = -nHeight;
+    if (h < 0) {
+        y += h;
+        h = -h;
     }
+    nXLeft = int(clampCoordinate(x));
+    nYLeft = int(clampCoordinate(y));
+    nWidth = int(clampCoordinate(w));
+    nHeight = int(clampCoordinate(h));
     return runBlit({.dst = dc, .x = nXLeft, .y = nYLeft, .width = nWidth, .height = nHeight, .rop = rop,
                     .pattern = brushColor(dc->brush)})
                ? TRUE
@@ -206,7 +226,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF crColor)
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return CLR_INVALID;
-    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    int sx = int(clampCoordinate(x + (long long)dc->origin.x)), sy = int(clampCoordinate(y + (long long)dc->origin.y));
     if (!dc->drawable().contains(sx, sy))
         return CLR_INVALID;
     Pixel p = dc->toPixel(crColor);
@@ -219,7 +239,7 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
     DeviceContext* dc = lookupDC(hdc);
     if (!dc)
         return CLR_INVALID;
-    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    int sx = int(clampCoordinate(x + (long long)dc->origin.x)), sy = int(clampCoordinate(y + (long long)dc->origin.y));
     if (!dc->drawable().contains(sx, sy))
         return CLR_INVALID;
     return colorOf(dc->surface->at(sx, sy));

@@ -24,6 +24,11 @@ struct BlitSpec {
 // one is needed draws nothing and succeeds, as a null brush does.
 bool runBlit(const BlitSpec& spec);
 
+// Coordinates beyond this lie off every surface; sums of program coordinates are clamped to it
+// so that they never overflow.
+inline constexpr long long CoordinateLimit = 1LL << 30;
+long long clampCoordinate(long long v);
+
 // The pattern colour of a brush handle: none for a null or unknown brush.
 std::optional<COLORREF> brushColor(HBRUSH brush);
 

@@ -4,6 +4,8 @@
  * FillRect and FrameRect take a brush handle or, as in Windows, a system colour index plus one
  * (COLOR_WINDOW + 1); they paint with PATCOPY and leave the context's own brush alone.
  */
+#include <algorithm>
+
 #include "gdi/Blit.h"
 #include "gdi/ColorMatch.h"
 
@@ -63,22 +65,27 @@ void WINAPI DrawFocusRect(HDC hDC, LPCRECT lprc)
     const Depth depth = depthOf(dc->surface->bitsPerPixel());
     const uint32_t mask = rawMask(depth);
     const mv::gfx::IntRect area = dc->drawable();
-    auto invert = [&](int x, int y) {
+    const long long ox = dc->origin.x, oy = dc->origin.y;
+    auto invert = [&](long long x, long long y) {
         if ((x + y) & 1)
             return;
-        int sx = x + dc->origin.x, sy = y + dc->origin.y;
-        if (area.contains(sx, sy))
-            dc->surface->set(sx, sy, decode(depth, ~encode(depth, dc->surface->at(sx, sy)) & mask));
+        long long sx = x + ox, sy = y + oy;
+        if (sx >= area.left && sx < area.right && sy >= area.top && sy < area.bottom)
+            dc->surface->set(int(sx), int(sy), decode(depth, ~encode(depth, dc->surface->at(int(sx), int(sy))) & mask));
     };
+    // Only the part of the frame over the drawable area is walked.
     const RECT& r = *lprc;
-    for (int x = r.left; x < r.right; ++x) {
+    const long long x0 = std::max<long long>(r.left, area.left - ox), x1 = std::min<long long>(r.right, area.right - ox);
+    const long long y0 = std::max<long long>(r.top + 1LL, area.top - oy);
+    const long long y1 = std::min<long long>(r.bottom - 1LL, area.bottom - oy);
+    for (long long x = x0; x < x1; ++x) {
         invert(x, r.top);
-        if (r.bottom - 1 > r.top)
-            invert(x, r.bottom - 1);
+        if (r.bottom - 1LL > r.top)
+            invert(x, r.bottom - 1LL);
     }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    for (long long y = y0; y < y1; ++y) {
         invert(r.left, y);
-        if (r.right - 1 > r.left)
-            invert(r.right - 1, y);
+        if (r.right - 1LL > r.left)
+            invert(r.right - 1LL, y);
     }
 }

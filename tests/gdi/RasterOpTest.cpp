@@ -2,6 +2,8 @@
  * RasterOpTest.cpp -- raster operations by ROP3 code, the masked drawing of pictures, monochrome
  * and colour conversion in block transfers, and clipping.
  */
+#include <climits>
+
 #include "GdiTestSupport.h"
 
 namespace {
@@ -168,6 +170,21 @@ TEST_F(RasterOpTest, TransfersStayInsideSurfacesAndTheWindowClip)
             bool inside = x >= 5 + 9 && x < 15 && y >= 5 && y < 5 + 2;   // dest x 8+1..9, y -2+2..-2+3
             EXPECT_EQ(screen.surface->at(x, y) != 0, inside) << x << "," << y;
         }
+    // Coordinates at the ends of the int range draw what lies on the surface and nothing else.
+    Canvas edge(4, 4, 24);
+    edge.fill(RGB(0, 0, 0));
+    SelectObject(edge, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(PatBlt(edge, INT_MIN, INT_MIN, INT_MAX, INT_MAX, PATCOPY));
+    EXPECT_TRUE(PatBlt(edge, INT_MAX, 0, INT_MIN, 1, PATCOPY));
+    EXPECT_TRUE(BitBlt(edge, INT_MAX, INT_MAX, INT_MAX, INT_MAX, src, INT_MIN, INT_MIN, SRCCOPY));
+    EXPECT_TRUE(BitBlt(edge, 0, 0, 4, 4, src, INT_MAX, INT_MIN, SRCCOPY));
+    EXPECT_EQ(SetPixel(edge, INT_MAX, INT_MAX, RGB(1, 1, 1)), CLR_INVALID);
+    RECT huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    DrawFocusRect(edge, &huge);
+    EXPECT_EQ(GetPixel(edge, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(edge, 0, 1), RGB(0, 0, 0)) << "the first PatBlt ends at -1, before the surface";
+    EXPECT_EQ(GetPixel(edge, 3, 0), RGB(255, 255, 255)) << "the second covers the first row";
+
     // Copying within one bitmap, overlapping, moves the picture intact.
     Canvas c(6, 1, 24);
     for (int x = 0; x < 6; ++x)
