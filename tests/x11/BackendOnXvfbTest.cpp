@@ -29,24 +29,15 @@ using mv::display::x11::Automation;
 
 namespace {
 
-class BackendOnXvfb : public ::testing::Test {
+// Each test runs on a server of its own, once at 24 and once at 16 bits per pixel.
+class BackendOnXvfb : public ::testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        server_ = mvrun::XvfbServer::start(640, 480, error).release();
-        ASSERT_NE(server_, nullptr) << error;
-        ::setenv("DISPLAY", server_->display().c_str(), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-
     void SetUp() override
     {
         std::string error;
+        server_ = mvrun::XvfbServer::start(640, 480, error, GetParam());
+        ASSERT_TRUE(server_) << error;
+        ::setenv("DISPLAY", server_->display().c_str(), 1);
         backend = mv::display::createX11Backend(error);
         ASSERT_TRUE(backend) << error;
         automation = Automation::open(error);
@@ -79,16 +70,15 @@ protected:
         return w;
     }
 
-    static mvrun::XvfbServer* server_;
+    // Declared first, so that the connections below close before the server goes.
+    std::unique_ptr<mvrun::XvfbServer> server_;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Automation> automation;
 };
 
-mvrun::XvfbServer* BackendOnXvfb::server_ = nullptr;
-
 } // namespace
 
-TEST_F(BackendOnXvfb, WindowsShowClassCaptionAndPlaceToEveryone)
+TEST_P(BackendOnXvfb, WindowsShowClassCaptionAndPlaceToEveryone)
 {
     EXPECT_STREQ(backend->name(), "x11");
     EXPECT_EQ(backend->screenWidth(), 640);
@@ -122,23 +112,27 @@ TEST_F(BackendOnXvfb, WindowsShowClassCaptionAndPlaceToEveryone)
     EXPECT_FALSE(find(w));
 }
 
-TEST_F(BackendOnXvfb, PresentPutsOnlyTheDirtyPartOnTheScreen)
+TEST_P(BackendOnXvfb, PresentPutsOnlyTheDirtyPartOnTheScreen)
 {
+    // Colours that a 16-bit screen holds exactly: 0x84 and 0x82 are 5-6-5 values widened back.
+    const auto navy = mv::gfx::makePixel(0, 0, 0x84), grey = mv::gfx::makePixel(0x84, 0x82, 0x84),
+               red = mv::gfx::makePixel(0xFF, 0, 0);
     auto w = showWindow({100, 100, 140, 130}, "Paint", "paint");
-    mv::gfx::Surface pixels(40, 30, 24, mv::gfx::makePixel(0, 0, 0x80));
+    mv::gfx::Surface pixels(40, 30, 24, navy);
     backend->present(w, pixels, pixels.bounds());
-    pixels.fill(pixels.bounds(), mv::gfx::makePixel(0xC0, 0xC0, 0xC0));
-    pixels.set(5, 6, mv::gfx::makePixel(0xFF, 0, 0));
+    pixels.fill(pixels.bounds(), grey);
+    pixels.set(5, 6, red);
     backend->present(w, pixels, {0, 0, 20, 30});   // the left half only
     auto shot = automation->capture({100, 100, 140, 130});
     ASSERT_EQ(shot.width(), 40);
-    EXPECT_EQ(shot.at(5, 6), mv::gfx::makePixel(0xFF, 0, 0));
-    EXPECT_EQ(shot.at(19, 0), mv::gfx::makePixel(0xC0, 0xC0, 0xC0));
-    EXPECT_EQ(shot.at(20, 0), mv::gfx::makePixel(0, 0, 0x80));   // not presented again
-    EXPECT_EQ(shot.at(39, 29), mv::gfx::makePixel(0, 0, 0x80));
+    EXPECT_EQ(shot.at(5, 6), red);
+    EXPECT_EQ(shot.at(19, 0), grey);
+    EXPECT_EQ(shot.at(20, 0), navy);   // not presented again
+    EXPECT_EQ(shot.at(39, 29), navy);
+    EXPECT_EQ(automation->capture({630, 470, 700, 500}).width(), 10);   // cut to the screen
 }
 
-TEST_F(BackendOnXvfb, XTestInputArrivesAsEventsRelativeToTheWindow)
+TEST_P(BackendOnXvfb, XTestInputArrivesAsEventsRelativeToTheWindow)
 {
     auto w = showWindow({200, 150, 300, 250}, "Input", "input");
     automation->moveTo(210, 170);
@@ -193,7 +187,7 @@ TEST_F(BackendOnXvfb, XTestInputArrivesAsEventsRelativeToTheWindow)
     }
 }
 
-TEST_F(BackendOnXvfb, RaiseAndShowWorkOnAnotherProgramsWindow)
+TEST_P(BackendOnXvfb, RaiseAndShowWorkOnAnotherProgramsWindow)
 {
     // "Another program": a second back end, with its own connection.
     std::string error;
@@ -217,7 +211,7 @@ TEST_F(BackendOnXvfb, RaiseAndShowWorkOnAnotherProgramsWindow)
     other->destroyWindow(theirs);
 }
 
-TEST_F(BackendOnXvfb, CloseRequestOfTheWindowManagerProtocol)
+TEST_P(BackendOnXvfb, CloseRequestOfTheWindowManagerProtocol)
 {
     auto w = showWindow({0, 0, 50, 50}, "Close", "close");
     // What a window manager sends when the user closes the window.
@@ -235,3 +229,6 @@ TEST_F(BackendOnXvfb, CloseRequestOfTheWindowManagerProtocol)
     ASSERT_TRUE(nextOf(Event::Kind::CloseRequest, e));
     EXPECT_EQ(e.window, w);
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, BackendOnXvfb, ::testing::Values(24, 16),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bit"; });

@@ -27,7 +27,6 @@ namespace {
 // How long the server may take to come up, and to go away after SIGTERM before it is killed.
 constexpr int kStartTimeoutMs = 15000;
 constexpr auto kStopTimeout = std::chrono::milliseconds(3000);
-constexpr int kDepth = 24;
 
 void stopServer(pid_t pid)
 {
@@ -45,7 +44,7 @@ void stopServer(pid_t pid)
 
 } // namespace
 
-std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height, std::string& error)
+std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height, std::string& error, int depth)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -53,7 +52,7 @@ std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height, std::string
         return nullptr;
     }
     std::string fd = std::to_string(fds[1]);
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(kDepth);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args)

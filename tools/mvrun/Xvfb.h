@@ -15,7 +15,8 @@ namespace mvrun {
 class XvfbServer {
 public:
     // Starts the server and waits until it accepts connections; null with a reason when it cannot.
-    static std::unique_ptr<XvfbServer> start(int width, int height, std::string& error);
+    // depth: bits per pixel of the screen (24 for runs; tests also try 16).
+    static std::unique_ptr<XvfbServer> start(int width, int height, std::string& error, int depth = 24);
     ~XvfbServer();   // stops the server
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

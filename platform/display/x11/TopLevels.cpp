@@ -150,7 +150,8 @@ void raiseWindow(Connection& c, Window w, bool topmost)
                             reinterpret_cast<unsigned char*>(&above), 1);
         }
     }
-    XRaiseWindow(c.display(), managed ? frameOf(c, w) : w);
+    // A reparenting manager stacks frames, whether or not it follows the extended hints.
+    XRaiseWindow(c.display(), frameOf(c, w));
     // Without a window manager nobody else gives the window the keyboard, as activation would.
     if (!managed)
         focusWhenViewable(c, w);
