@@ -57,6 +57,27 @@ TEST(TextOut, InkIsExactlyTheTextColour)
     }
 }
 
+TEST(TextOut, ColoursAreThoseTheSurfaceCanHold)
+{
+    // A monochrome bitmap holds only black and white: red text and a yellow background come out
+    // as the context converts them, never as the colours asked for.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(80, 20, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+    SetTextColor(dc, kRed);
+    SetBkColor(dc, RGB(255, 255, 0));
+    EXPECT_TRUE(TextOut(dc, 0, 0, "Mono", 4));
+    auto surface = mv::gdi::surfaceOfBitmap(bitmap);
+    ASSERT_TRUE(surface);
+    std::set<Pixel> seen(surface->pixels().begin(), surface->pixels().end());
+    const auto* context = mv::gdi::lookupDC(dc);
+    EXPECT_EQ(seen, (std::set<Pixel>{context->toPixel(kRed), context->toPixel(RGB(255, 255, 0))}));
+    EXPECT_TRUE(seen.count(makePixel(0, 0, 0)) || seen.count(makePixel(255, 255, 255)));
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    DeleteDC(dc);
+}
+
 TEST(TextOut, BackgroundModeFillsTheCell)
 {
     Canvas opaque(120, 40), transparent(120, 40);
