@@ -9,6 +9,7 @@
 
 #include "Setup.h"
 #include "SetupRun.h"
+#include "kernel/Cursor.h"
 
 namespace {
 
@@ -89,6 +90,23 @@ TEST(ReadSectionKeys, ReturnsTheKeysAndTheirCount)
     GlobalFree(keys);
     EXPECT_EQ(ReadSectionKeys("C:\\KEYS.INI", "empty", &count), nullptr);
     EXPECT_EQ(ReadSectionKeys("C:\\NONE.INI", "s", nullptr), nullptr);
+}
+
+TEST(SetupCursor, HourglassWhileRunningThenRestored)
+{
+    SetupRun run;   // no settings file: the run fails, which must restore the cursor all the same
+    HCURSOR arrow = LoadCursor(NULL, IDC_ARROW);
+    SetCursor(arrow);
+    int displayCount = mv::kernel::cursorDisplayCount();
+    std::vector<HCURSOR> seen;
+    mv::kernel::setCursorObserver([&seen] { seen.push_back(mv::kernel::currentCursor()); });
+    SetupOutcome out = run.start();
+    mv::kernel::setCursorObserver({});
+    EXPECT_EQ(out.beeps, 2);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), LoadCursor(NULL, IDC_WAIT));
+    EXPECT_EQ(mv::kernel::currentCursor(), arrow);
+    EXPECT_EQ(mv::kernel::cursorDisplayCount(), displayCount);
 }
 
 } // namespace
