@@ -14,16 +14,16 @@ function(mv_compile_resources script out_var)
   set(${out_var} ${rc_out} PARENT_SCOPE)
 endfunction()
 
-# mv_add_program(NAME SOURCES src... [RC script.rc] [LIBS lib...])
-# Builds one Windows program of the suite: its sources, its resource script compiled by tools/rc,
+# mv_add_program(NAME SOURCES src... [RC script.rc...] [LIBS lib...])
+# Builds one Windows program of the suite: its sources, its resource scripts compiled by tools/rc,
 # the platform layer and the WinMain entry.
 function(mv_add_program name)
-  cmake_parse_arguments(ARG "" "RC" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;RC;LIBS" ${ARGN})
   set(sources ${ARG_SOURCES})
-  if(ARG_RC)
-    mv_compile_resources(${ARG_RC} rc_out)
+  foreach(script ${ARG_RC})
+    mv_compile_resources(${script} rc_out)
     list(APPEND sources ${rc_out})
-  endif()
+  endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} mvplatform mvwinmain)
 endfunction()
