@@ -1,7 +1,8 @@
 /*
  * bench_profile.cpp -- profile reads: one value from an unchanged 1 KiB file and from an unchanged
  * 1 MiB file (both served from the parsed-file cache, so the two should cost about the same), the
- * 1 MiB read when the file must be parsed again, the key list of a section, and one write.
+ * 1 MiB read when the file must be parsed again or when it was written a moment ago, the key list
+ * of a section, and one write.
  */
 #include <chrono>
 #include <string>
@@ -80,6 +81,19 @@ void BM_ReadLargeParsedEachTime(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadLargeParsedEachTime)->Unit(benchmark::kMillisecond);
+
+// A 1 MiB file written a moment ago: its times are too recent to trust, so each read reads the file
+// again and compares its bytes with the parsed ones, without parsing it.
+void BM_ReadLargeJustWritten(benchmark::State& state)
+{
+    files().machine.writeFile("C:\\FRESH.INI", makeProfile(LargeSections, LargeKeys));
+    char buffer[260];
+    for (auto _ : state) {
+        int n = GetPrivateProfileString("section999", "key39", "", buffer, sizeof buffer, "C:\\FRESH.INI");
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ReadLargeJustWritten)->Unit(benchmark::kMicrosecond);
 
 void BM_KeyListLarge(benchmark::State& state)
 {

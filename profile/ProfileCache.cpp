@@ -4,9 +4,10 @@
  * A cached file is reused while stat() reports the same device, inode, size, modification time and
  * change time (in nanoseconds; the change time also moves when a writer resets the modification
  * time). File times on Linux advance in clock ticks, not nanoseconds, so a file rewritten in place
- * twice within one tick with the same size would look unchanged. A parse is therefore trusted only
- * once the file's times lie safely in the past; until then every read parses the file again, as a
- * reader without a cache would.
+ * twice within one tick with the same size would look unchanged. A parse is therefore trusted on
+ * its identity alone only once the file's times lie safely in the past; until then every read reads
+ * the file again and compares its bytes with those that were parsed, and parses only when they
+ * differ.
  */
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,8 +41,9 @@ struct FileIdentity {
 
 struct CachedFile {
     FileIdentity identity;
-    bool settled = false;   // the file's time lay far enough in the past when it was parsed
+    bool settled = false;   // the file's times lay far enough in the past when last looked at
     std::shared_ptr<const ProfileDocument> document;
+    std::string bytes;      // what was parsed, kept while the entry is not settled
     uint64_t lastUse = 0;
 };
 
@@ -143,10 +145,24 @@ bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const Profi
     if (!ok)
         return false;
 
+    FileIdentity identity = identityOf(st);
+    bool settled = isSettled(identity);
+    if (found != c.files.end() && found->second.identity == identity && found->second.bytes == bytes) {
+        CachedFile& same = found->second;
+        same.settled = settled;
+        if (settled)
+            same.bytes = std::string();
+        same.lastUse = ++c.uses;
+        document = same.document;
+        return true;
+    }
+
     CachedFile entry;
-    entry.identity = identityOf(st);
-    entry.settled = isSettled(entry.identity);
+    entry.identity = identity;
+    entry.settled = settled;
     entry.document = std::make_shared<ProfileDocument>(ProfileDocument::parse(bytes));
+    if (!settled)
+        entry.bytes = std::move(bytes);
     entry.lastUse = ++c.uses;
     document = entry.document;
     if (found == c.files.end() && c.files.size() >= kMaxCachedFiles)
