@@ -55,20 +55,20 @@ Window* ownWindowOf(display::NativeWindow native)
 std::vector<uint16_t>& declaredWindows()
 {
     static std::vector<uint16_t> handles;
-    static const kernel::Machine* machine = nullptr;
-    static size_t count = 0;
-    const kernel::Machine& now = kernel::Machine::current();
-    if (machine != &now || count != now.desktopWindows().size() ||
-        (!handles.empty() && !windows().get(handles.front()))) {
+    static std::vector<std::pair<std::string, std::string>> made;
+    std::vector<std::pair<std::string, std::string>> wanted;
+    for (const auto& d : kernel::Machine::current().desktopWindows())
+        wanted.emplace_back(d.className, d.caption);
+    bool intact = std::all_of(handles.begin(), handles.end(), [](uint16_t h) { return windows().get(h) != nullptr; });
+    if (wanted != made || !intact) {
         for (uint16_t h : handles)
             windows().remove(h);
         handles.clear();
         RECT none{0, 0, 0, 0};
-        for (const auto& d : now.desktopWindows())
-            if (uint16_t h = addForeign(Foreign::Declared, d.className, d.caption, none, true))
+        for (const auto& [cls, caption] : wanted)
+            if (uint16_t h = addForeign(Foreign::Declared, cls, caption, none, true))
                 handles.push_back(h);
-        machine = &now;
-        count = now.desktopWindows().size();
+        made = std::move(wanted);
     }
     return handles;
 }

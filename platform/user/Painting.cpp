@@ -20,7 +20,6 @@ namespace {
 struct DcRecord {
     uint16_t topLevel = 0;      // 0 for the screen context
     gfx::IntRect clip;          // surface coordinates
-    uint16_t window = 0;        // the window the context draws on
 };
 
 std::map<uintptr_t, DcRecord>& openDCs()
@@ -30,14 +29,16 @@ std::map<uintptr_t, DcRecord>& openDCs()
 }
 
 // After a window realised a foreground palette that changed the system palette, every top-level
-// window hears of it (posted, so that a window realising its own palette again cannot recurse).
+// window hears of it, posted so that a window realising its palette again cannot recurse. wParam
+// names the top-level window of the realising one: a top-level window that ignores its own
+// notification then also ignores those of its children, which share its palette.
 void paletteChanged(HDC hdc)
 {
     auto it = openDCs().find(fromHandle(hdc));
-    if (it == openDCs().end() || !it->second.window)
+    if (it == openDCs().end() || !it->second.topLevel)
         return;
     for (uint16_t top : topLevelOrder())
-        PostMessage(toHandle<HWND>(top), WM_PALETTECHANGED, it->second.window, 0);
+        PostMessage(toHandle<HWND>(top), WM_PALETTECHANGED, it->second.topLevel, 0);
 }
 
 void listenForPalettes()
@@ -87,7 +88,7 @@ HDC openDC(Window& w, bool client, const gfx::IntRect* clientClip)
     listenForPalettes();
     HDC hdc = gdi::createWindowDC(top->surface, origin, area);
     if (hdc)
-        openDCs()[fromHandle(hdc)] = DcRecord{top->handle, area, w.handle};
+        openDCs()[fromHandle(hdc)] = DcRecord{top->handle, area};
     return hdc;
 }
 
@@ -99,7 +100,7 @@ HDC screenDC()
         screen = std::make_shared<gfx::Surface>(d.screenWidth(), d.screenHeight(), 32);
     HDC hdc = gdi::createWindowDC(screen, POINT{0, 0}, screen->bounds());
     if (hdc)
-        openDCs()[fromHandle(hdc)] = DcRecord{0, screen->bounds(), 0};
+        openDCs()[fromHandle(hdc)] = DcRecord{0, screen->bounds()};
     return hdc;
 }
 
