@@ -4,6 +4,7 @@
  * second, each beside memcpy of the same number of pixel bytes in the same run.
  */
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -17,10 +18,10 @@ constexpr int ClientW = 602, ClientH = 346;   // the menu window's client area
 constexpr int PictureW = 57, PictureH = 51;   // a slot button's picture
 
 struct Context {
-    Context(int w, int h)
+    Context(int w, int h, UINT bits = 24)
     {
         dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(w, h, 1, 24, nullptr);
+        bitmap = CreateBitmap(w, h, 1, bits, nullptr);
         old = SelectObject(dc, bitmap);
         for (int y = 0; y < h; y += 7)
             for (int x = 0; x < w; x += 5)
@@ -79,10 +80,12 @@ void BM_MemcpyClient(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyClient);
 
+// state.range(0): bits per pixel of the display (8 emulates the palette display).
 void BM_MaskedPicture(benchmark::State& state)
 {
-    machine();
-    Context back(ClientW, ClientH), picture(PictureW, PictureH), mask(PictureW, PictureH);
+    UINT bits = UINT(state.range(0));
+    machine().setMachineIni("Display", "BitsPerPixel", std::to_string(bits));
+    Context back(ClientW, ClientH, bits), picture(PictureW, PictureH, bits), mask(PictureW, PictureH, bits);
     for (auto _ : state) {
         // the three operations of a picture drawn through its mask
         BitBlt(picture.dc, 0, 0, PictureW, PictureH, mask.dc, 0, 0, 0x00220326);
@@ -90,8 +93,9 @@ void BM_MaskedPicture(benchmark::State& state)
         BitBlt(back.dc, 10, 10, PictureW, PictureH, picture.dc, 0, 0, SRCPAINT);
     }
     perPixel(state, PictureW * PictureH);
+    machine().setMachineIni("Display", "BitsPerPixel", "24");
 }
-BENCHMARK(BM_MaskedPicture);
+BENCHMARK(BM_MaskedPicture)->Arg(24)->Arg(8);
 
 // The masked drawing moves the picture's bytes three times.
 void BM_MemcpyPictureThreeTimes(benchmark::State& state)

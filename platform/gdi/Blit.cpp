@@ -55,8 +55,7 @@ public:
                 out[i] = in[i];
             break;
         case Mode::Encode:
-            for (int i = 0; i < n; ++i)
-                out[i] = encode(to_, in[i]);
+            encodeRow(to_, in, out, n);
             break;
         case Mode::MonoToColor:
             for (int i = 0; i < n; ++i)
@@ -169,11 +168,9 @@ bool runBlit(const BlitSpec& spec)
             ropRow(spec.rop, pattern, s, reinterpret_cast<uint32_t*>(line), n, mask);
             continue;
         }
-        for (int x = 0; x < n; ++x)
-            dstRow[size_t(x)] = encode(depth, line[x]);
+        encodeRow(depth, line, dstRow.data(), n);
         ropRow(spec.rop, pattern, s, dstRow.data(), n, mask);
-        for (int x = 0; x < n; ++x)
-            line[x] = decode(depth, dstRow[size_t(x)]);
+        decodeRow(depth, dstRow.data(), line, n);
     }
     return true;
 }

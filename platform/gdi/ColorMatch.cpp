@@ -69,4 +69,36 @@ Pixel decode(Depth depth, uint32_t raw)
     return raw & White;
 }
 
+void encodeRow(Depth depth, const Pixel* in, uint32_t* out, int n)
+{
+    if (depth != Depth::Indexed) {
+        for (int i = 0; i < n; ++i)
+            out[i] = encode(depth, in[i]);
+        return;
+    }
+    // Pictures come in runs of one colour: the last match is kept at hand.
+    const SystemPalette& palette = SystemPalette::instance();
+    Pixel last = 0;
+    uint32_t lastIndex = palette.nearestIndex(0);
+    for (int i = 0; i < n; ++i) {
+        if (in[i] != last) {
+            last = in[i];
+            lastIndex = palette.nearestIndex(last);
+        }
+        out[i] = lastIndex;
+    }
+}
+
+void decodeRow(Depth depth, const uint32_t* in, Pixel* out, int n)
+{
+    if (depth != Depth::Indexed) {
+        for (int i = 0; i < n; ++i)
+            out[i] = decode(depth, in[i]);
+        return;
+    }
+    const SystemPalette& palette = SystemPalette::instance();
+    for (int i = 0; i < n; ++i)
+        out[i] = palette.color(int(in[i]));
+}
+
 } // namespace mv::gdi

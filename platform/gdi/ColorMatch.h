@@ -25,6 +25,10 @@ Depth depthOf(int bitsPerPixel);
 uint32_t rawMask(Depth depth);
 uint32_t encode(Depth depth, gfx::Pixel pixel);
 gfx::Pixel decode(Depth depth, uint32_t raw);
+// The same for a row of n values, with the depth decided once.
+void encodeRow(Depth depth, const gfx::Pixel* in, uint32_t* out, int n);
+void decodeRow(Depth depth, const uint32_t* in, gfx::Pixel* out, int n);
+
 // Mono and 24-bit values are the pixels themselves: no conversion needed.
 inline bool rawIsPixel(Depth depth) { return depth == Depth::Mono || depth == Depth::Rgb888; }
 

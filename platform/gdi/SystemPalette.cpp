@@ -62,13 +62,8 @@ void SystemPalette::clearCache() const
     cacheTag_.fill(0);
 }
 
-uint8_t SystemPalette::nearestIndex(Pixel pixel) const
+uint8_t SystemPalette::searchNearest(Pixel pixel, size_t slot) const
 {
-    pixel &= 0xFFFFFF;
-    size_t slot = (pixel ^ (pixel >> 12) ^ (pixel >> 5)) & (CacheSize - 1);
-    uint32_t tag = pixel | 0x1000000;
-    if (cacheTag_[slot] == tag)
-        return cacheIndex_[slot];
     int best = 0;
     uint32_t bestDistance = UINT32_MAX;
     for (int i = 0; i < SystemPaletteSize; ++i) {
@@ -82,7 +77,7 @@ uint8_t SystemPalette::nearestIndex(Pixel pixel) const
                 break;
         }
     }
-    cacheTag_[slot] = tag;
+    cacheTag_[slot] = pixel | CachedFlag;
     cacheIndex_[slot] = static_cast<uint8_t>(best);
     return static_cast<uint8_t>(best);
 }

@@ -35,7 +35,12 @@ public:
     gfx::Pixel color(int index) const { return colors_[index & 0xFF]; }
     bool inUse(int index) const { return used_[index & 0xFF]; }
     // Index of the nearest colour in use; an exact match gives its lowest index.
-    uint8_t nearestIndex(gfx::Pixel pixel) const;
+    uint8_t nearestIndex(gfx::Pixel pixel) const
+    {
+        pixel &= 0xFFFFFF;
+        size_t slot = cacheSlot(pixel);
+        return cacheTag_[slot] == (pixel | CachedFlag) ? cacheIndex_[slot] : searchNearest(pixel, slot);
+    }
 
     // Maps a logical palette into the free indexes. In the foreground it first takes back every
     // index an earlier palette held; in the background it only fills indexes still free. Returns
@@ -49,6 +54,8 @@ public:
 private:
     SystemPalette();
     void clearCache() const;
+    uint8_t searchNearest(gfx::Pixel pixel, size_t slot) const;
+    static size_t cacheSlot(gfx::Pixel pixel) { return (pixel ^ (pixel >> 12) ^ (pixel >> 5)) & (CacheSize - 1); }
 
     std::array<gfx::Pixel, SystemPaletteSize> colors_{};
     std::array<bool, SystemPaletteSize> used_{};
@@ -56,6 +63,7 @@ private:
 
     // Direct-mapped cache of nearestIndex: the tag is the pixel with bit 24 set, 0 for empty.
     static constexpr size_t CacheSize = 4096;
+    static constexpr uint32_t CachedFlag = 0x1000000;
     mutable std::array<uint32_t, CacheSize> cacheTag_{};
     mutable std::array<uint8_t, CacheSize> cacheIndex_{};
 };
