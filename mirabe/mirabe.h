@@ -1,0 +1,151 @@
+/*
+ * mirabe.h -- the CD menu's shared state and operations: the program context, the install state,
+ * the slot table, the pictures and palette, the main window and its buttons, the actions and the
+ * message dialogs. Every part of the menu includes this one header; each value is defined in the
+ * file of the part that owns it.
+ */
+#ifndef MIRABE_H
+#define MIRABE_H
+
+#include <windows.h>
+
+/* ---- Program context (context.cpp) ---- */
+extern HINSTANCE menuInstance;
+extern char menuDirectory[260];   /* drive and directory of mirabe.exe, no trailing backslash */
+extern char menuIniPath[260];     /* menuDirectory\mirabe.ini */
+extern HWND mainWindow;           /* 0 until the main window is created */
+
+/* ---- Start-up (winmain.cpp) ---- */
+#define START_MODE_WINDOW 11
+extern int autoRunFlag;
+extern int startMode;
+extern HCURSOR buttonCursor;
+#define IDC_BUTTON_CURSOR 1617
+#define IDI_MENU_ICON 113
+
+/* ---- Install state (install.cpp) ---- */
+typedef struct tagDriveInfo {
+    int driveClass;
+    int isFixed;
+    int isDiskette;
+    int isNetwork;
+    int isCdrom;
+    DWORD capacity;
+} DriveInfo;
+
+#define DRIVE_CLASS_NONE 0
+#define DRIVE_CLASS_REMOVABLE 1
+#define DRIVE_CLASS_FIXED 2
+#define DRIVE_CLASS_NETWORK 3
+#define DRIVE_CLASS_CDROM 4
+#define DRIVE_CLASS_DISKETTE 5
+#define DRIVE_CLASS_ODD_FIXED 6
+
+extern char divId[260];
+extern char pNum[260];
+extern char productName[260];
+extern char installKey[256];
+extern char envKey[256];
+extern int productInstalled;
+extern int showFlag;
+extern char rootDir[260];
+extern char installDir[260];
+extern char installRoot[260];
+extern int mediaIsCdrom;
+extern char languageCode[260];
+
+void ReadInstallState(void);
+int RegReadText(HKEY root, LPCSTR keyPath, LPCSTR subkey, LPSTR out, LONG size);
+int RegWriteText(HKEY root, LPCSTR parentPath, LPCSTR keyPath, LPCSTR subkey, LPCSTR text);
+int ClassifyDrive(int driveIndex);
+int DescribeDrive(LPCSTR path, DriveInfo* info);
+
+/* ---- Menu configuration (slots.cpp) ---- */
+#define ACTION_INSTALL 0
+#define ACTION_FREE_SOFTWARE 1
+#define ACTION_MAKE_DISK 2
+#define ACTION_EREGISTRATION 3
+#define ACTION_UNINSTALL 4
+#define ACTION_ONLINE_DOCS 5
+#define ACTION_CLOSE 7
+#define ACTION_CS_LEFT 8
+#define ACTION_C_LEFT 9
+#define ACTION_S_LEFT 10
+#define ACTION_OTHER 11
+
+#define SLOT_COUNT 10
+#define SLOT_S_LEFT 7
+#define SLOT_C_LEFT 8
+#define SLOT_CS_LEFT 9
+#define MAX_SHOWN_SLOTS 6
+
+typedef struct tagMenuSlot {
+    int active;
+    WORD bitmapId[3];
+    WORD maskId[3];
+    WORD textId;
+    int closeAfterLaunch;
+    int actionType;
+    HBITMAP faceBitmap[3];
+    LONG position[4]; /* x, y, width, height in the main window's client area */
+    int state;        /* 0 normal, 1 highlighted, 2 pressed */
+    char command[260];
+    char document[260];
+} MenuSlot;
+
+extern MenuSlot slotTable[SLOT_COUNT];
+extern int slotCount;
+extern int buttonFontHeight;
+extern int imageHasAltShell;
+extern int imageHasBundles;
+extern int imageHasClipArt;
+extern int imageHasEReg;
+extern int imageHasMakeDisk;
+extern int imageHasOnlineDocs;
+
+void LoadMenuSlots(void);
+
+/* ---- Actions (actions.cpp) ---- */
+int LaunchSlot(int index);
+int LaunchSlotOfType(int actionType);
+int StartAltShell(void);
+
+/* ---- Message dialogs (dialogs.cpp) ---- */
+#define IDD_ERROR 2820
+#define IDD_MENU_OR_APPLICATION 134
+#define IDC_MAIN_TEXT 1027
+#define IDC_ADVICE_TEXT 1028
+void ShowErrorDialog(int n);
+BOOL CALLBACK ErrorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK MenuOrApplicationDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+/* ---- Pictures and palette (pictures.cpp) ---- */
+extern HPALETTE menuPalette;
+#define PICTURE_PALETTE_SOURCE 107
+WORD ColorEntryCount(const BITMAPINFOHEADER* block);
+WORD FileHeaderColorCount(const BITMAPINFOHEADER* header);
+HPALETTE PaletteFromDib(const BITMAPINFOHEADER* block, WORD* count);
+HBITMAP BitmapFromDib(const BITMAPINFOHEADER* block, HDC dc);
+HPALETTE PaletteFromBitmapResource(HINSTANCE instance, WORD id);
+HBITMAP BitmapFromResource(HINSTANCE instance, WORD id, HDC dc);
+BITMAPINFOHEADER* ReadDibHeader(HFILE file, DWORD* colourSize);
+BITMAPINFOHEADER* ReadDibFile(LPCSTR path);
+void FreeDibBlock(BITMAPINFOHEADER* block);
+HBITMAP BitmapFromDibFile(LPCSTR path, HDC dc);
+/* The picture and the mask are each given by a resource id (non-zero) or a path (non-null). */
+void DrawPicture(HDC dc, WORD pictureId, LPCSTR picturePath, int useMask, WORD maskId, LPCSTR maskPath, int x, int y);
+void LoadMenuPalette(void);
+void FreeMenuPalette(void);
+
+/* ---- Main window (mainwnd.cpp) ---- */
+extern HBITMAP backBuffer;
+extern int focusedSlot;
+LRESULT CALLBACK SplashDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void DrawButtonText(HDC dc, LPRECT rect, LPCSTR text, COLORREF colour, int underline);
+void FillVerticalGradient(HDC dc, LPRECT rect, COLORREF from, COLORREF to);
+
+/* ---- Buttons (button.cpp) ---- */
+extern int buttonPressed;
+LRESULT CALLBACK SplashButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+#endif
