@@ -75,6 +75,9 @@ int runModal(HWND dialog, HWND owner)
     if (!w || !w->dialog)
         return -1;
     w->dialog->modal = true;
+    // The owner is always a top-level window: a child named as owner stands for its top-level.
+    Window* ownerWindow = topLevelOf(lookupOwn(owner));
+    owner = ownerWindow ? ownerWindow->hwnd() : nullptr;
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);

@@ -8,7 +8,6 @@
  */
 #include "user/Focus.h"
 
-#include <deque>
 
 #include "user/Messages.h"
 #include "user/NonClient.h"
