@@ -85,6 +85,44 @@ TEST_F(PaletteTest, RealisingPutsColoursIntoTheSystemPalette)
     DeleteObject(second);
 }
 
+TEST_F(PaletteTest, BackgroundPalettesOnlyFillFreeIndexes)
+{
+    useDepth(8);
+    ScreenDC front, back;
+    LOGPALETTE a{0x300, 1, {{1, 2, 3, 0}}};
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[3];
+    } b{0x300, 3, {{1, 2, 3, 0}, {4, 5, 6, 0}, {0, 0, 0, PC_NOCOLLAPSE}}};
+    HPALETTE pa = CreatePalette(&a), pb = CreatePalette(reinterpret_cast<LOGPALETTE*>(&b));
+    SelectPalette(front, pa, FALSE);
+    EXPECT_EQ(RealizePalette(front), 1u);
+    SelectPalette(back, pb, TRUE);
+    EXPECT_EQ(RealizePalette(back), 2u) << "(1,2,3) is there; (4,5,6) and the uncollapsed black are added";
+    PALETTEENTRY sys[3];
+    GetSystemPaletteEntries(front, 10, 3, sys);
+    EXPECT_EQ(sys[0].peRed, 1) << "the foreground palette keeps its index";
+    EXPECT_EQ(sys[1].peRed, 4);
+    EXPECT_EQ(sys[2].peRed, 0);
+    EXPECT_EQ(GetNearestColor(back, RGB(0, 0, 0)), RGB(0, 0, 0));
+
+    // DIB_PAL_COLORS: the colour table holds indexes into the context's palette.
+    struct {
+        BITMAPINFOHEADER h;
+        WORD indexes[2];
+    } info{{sizeof(BITMAPINFOHEADER), 2, 1, 1, 1, BI_RGB, 0, 0, 0, 0, 0}, {1, 0}};
+    const uint8_t bits[4] = {0x40, 0, 0, 0};   // pixels 0, 1
+    Canvas canvas(1, 1);
+    SelectPalette(canvas, pb, FALSE);
+    HBITMAP bitmap = CreateDIBitmap(canvas, &info.h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS);
+    EXPECT_EQ(pixelsOf(bitmap), (std::vector<COLORREF>{RGB(4, 5, 6), RGB(1, 2, 3)}));
+    DeleteObject(bitmap);
+    for (HDC dc : {HDC(front), HDC(back), canvas.dc})
+        SelectPalette(dc, reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    EXPECT_TRUE(DeleteObject(pa));
+    EXPECT_TRUE(DeleteObject(pb));
+}
+
 TEST_F(PaletteTest, TrueColourDisplaysHaveNoSystemPalette)
 {
     useDepth(24);
