@@ -10,6 +10,7 @@
 
 #include "user/Controls.h"
 #include "user/Window.h"
+#include "user/WindowClass.h"
 
 namespace mv::user {
 namespace {
@@ -18,6 +19,31 @@ namespace {
 constexpr WORD kClicked = 0;
 
 bool isDefault(const Window& w) { return (w.style & 0x0F) == BS_DEFPUSHBUTTON; }
+
+bool isFocused(const Window& w) { return GetFocus() == w.hwnd(); }
+
+// A focused push button looks like the default one and the default button gives up its look
+// meanwhile, as Return then presses the focused button.
+bool looksDefault(const Window& w)
+{
+    if (isFocused(w))
+        return true;
+    if (!isDefault(w))
+        return false;
+    Window* focus = lookupOwn(GetFocus());
+    return !(focus && focus->parent == w.parent && focus->cls && focus->cls->proc == buttonProc);
+}
+
+// Repaints the default buttons beside w, whose look follows the focus.
+void refreshDefaultSiblings(const Window& w)
+{
+    Window* parent = w.parent ? windows().get(w.parent) : nullptr;
+    if (!parent)
+        return;
+    for (uint16_t h : parent->children)
+        if (Window* c = windows().get(h); c && c != &w && c->cls && c->cls->proc == buttonProc && isDefault(*c))
+            InvalidateRect(c->hwnd(), nullptr, FALSE);
+}
 
 void line(HDC hdc, int l, int t, int r, int b, COLORREF colour)
 {
@@ -40,7 +66,7 @@ void paintButton(Window& w)
     int W = c.right, H = c.bottom;
     COLORREF black = GetSysColor(COLOR_WINDOWFRAME), face = GetSysColor(COLOR_BTNFACE);
     COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    int b = isDefault(w) ? 2 : 1;
+    int b = looksDefault(w) ? 2 : 1;
     // Outline without its corner pixels.
     line(hdc, 1, 0, W - 1, b, black);
     line(hdc, 1, H - b, W - 1, H, black);
@@ -147,6 +173,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KILLFOCUS:
         if (message == WM_KILLFOCUS && w->buttonState)
             w->buttonState = 0;
+        refreshDefaultSiblings(*w);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;

@@ -84,6 +84,27 @@ TEST_F(ControlsTest, PushButtonClicksOnlyWhenReleasedInside)
     EXPECT_EQ(SendMessage(button_, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
 }
 
+TEST_F(ControlsTest, AFocusedPushButtonTakesTheDefaultLook)
+{
+    HWND cancel = CreateWindow("BUTTON", "Cancel", WS_CHILD | WS_VISIBLE, 150, 10, 100, 28, host_,
+                               reinterpret_cast<HMENU>(IDCANCEL), nullptr, nullptr);
+    struct Case {
+        HWND focus;
+        COLORREF okInner, cancelInner;
+        const char* why;
+    } cases[] = {
+        {button_, RGB(0, 0, 0), RGB(255, 255, 255), "the default button keeps its double outline"},
+        {cancel, RGB(255, 255, 255), RGB(0, 0, 0), "the focused button looks default meanwhile"},
+        {host_, RGB(0, 0, 0), RGB(255, 255, 255), "focus elsewhere gives the look back"},
+    };
+    for (const auto& c : cases) {
+        SetFocus(c.focus);
+        UpdateWindow(host_);
+        EXPECT_EQ(shownAt(10 + 1, 10 + 1), c.okInner) << c.why;
+        EXPECT_EQ(shownAt(150 + 1, 10 + 1), c.cancelInner) << c.why;
+    }
+}
+
 TEST_F(ControlsTest, StaticTextPaintsOnTheBrushItsParentChooses)
 {
     static HBRUSH green;
