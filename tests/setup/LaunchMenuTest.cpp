@@ -186,17 +186,12 @@ TEST_F(LaunchMenuTest, ChineseShell)
         {"Shell", "RichWin", "1", with(kCd, "Languages", "Count", "2"), "E:\\enu\\set1\\Disk1\\win95",
          "chs not listed falls back to the default"},
     };
-    int others = 0;
     for (const auto& c : cases) {
         SetupRun run;
         for (const char* dir : kMenus)
             run.menuAt(dir);
-        // Each case adds one more unrelated window, so that no two cases show desktops of equal
-        // size (the window list of a test process is made again when the machine's list changes).
-        ++others;
-        for (int i = 1; i <= others; ++i)
-            run.desktopWindow(i, "Other", "Program Manager");
-        run.desktopWindow(others + 1, c.className, c.caption);
+        run.desktopWindow(1, "Other", "Program Manager");
+        run.desktopWindow(2, c.className, c.caption);
         if (c.country)
             run.winIni("iCountry", c.country);
         else
