@@ -22,7 +22,7 @@
 namespace mv::user {
 namespace {
 
-// Base units of the Windows 3.1 system font on VGA.
+// Base units of the Windows 3.1 system font on VGA, used until the system font can be measured.
 constexpr int kSystemBaseX = 8, kSystemBaseY = 16;
 
 // Screen resolution that turns points into pixels (Windows' VGA logical inch).
@@ -43,12 +43,23 @@ const res::DialogTemplate* findTemplate(LPCSTR name)
     return entry ? static_cast<const res::DialogTemplate*>(entry->data) : nullptr;
 }
 
-} // namespace
+void measure(HFONT font, int& baseX, int& baseY);
 
-void dialogBaseUnits(HFONT font, int& baseX, int& baseY)
+// Base units of dialogs without DS_SETFONT: those of the system font they are drawn in.
+void systemBaseUnits(int& baseX, int& baseY)
 {
-    baseX = kSystemBaseX;
-    baseY = kSystemBaseY;
+    static int x = 0, y = 0;
+    if (!x) {
+        x = kSystemBaseX;
+        y = kSystemBaseY;
+        measure(reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT)), x, y);
+    }
+    baseX = x;
+    baseY = y;
+}
+
+void measure(HFONT font, int& baseX, int& baseY)
+{
     if (!font)
         return;
     HDC hdc = GetDC(nullptr);
@@ -66,11 +77,20 @@ void dialogBaseUnits(HFONT font, int& baseX, int& baseY)
     ReleaseDC(nullptr, hdc);
 }
 
+} // namespace
+
+void dialogBaseUnits(HFONT font, int& baseX, int& baseY)
+{
+    systemBaseUnits(baseX, baseY);
+    measure(font, baseX, baseY);
+}
+
 HWND createDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& tpl, int id, HWND owner, DLGPROC proc,
                               LPARAM param)
 {
     HFONT font = nullptr;
-    int bx = kSystemBaseX, by = kSystemBaseY;
+    int bx, by;
+    systemBaseUnits(bx, by);
     if ((tpl.style & DS_SETFONT) && !tpl.fontFace.empty()) {
         font = CreateFont(-scale(tpl.fontPoints, kLogPixelsY, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
@@ -192,14 +212,24 @@ int WINAPI DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc)
     return DialogBoxParam(instance, name, owner, proc, 0);
 }
 
-LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(8, 16); }
+LONG WINAPI GetDialogBaseUnits(void)
+{
+    int bx, by;
+    systemBaseUnits(bx, by);
+    return MAKELONG(bx, by);
+}
 
 void WINAPI MapDialogRect(HWND dialog, LPRECT rect)
 {
     Window* w = lookupOwn(dialog);
     if (!rect)
         return;
-    int bx = w && w->dialog ? w->dialog->baseX : 8, by = w && w->dialog ? w->dialog->baseY : 16;
+    int bx, by;
+    systemBaseUnits(bx, by);
+    if (w && w->dialog) {
+        bx = w->dialog->baseX;
+        by = w->dialog->baseY;
+    }
     rect->left = scale(rect->left, bx, 4);
     rect->right = scale(rect->right, bx, 4);
     rect->top = scale(rect->top, by, 8);

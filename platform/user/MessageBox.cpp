@@ -24,7 +24,7 @@ struct ButtonSpec {
     const char* label;
 };
 
-// Layout in pixels of the system font (8 x 16 base units: one dialog unit is 2 pixels each way).
+// Layout in pixels; the template takes dialog units of the system font.
 constexpr int kMargin = 16, kIconSize = 32, kButtonWidth = 72, kButtonHeight = 28, kButtonGap = 8;
 
 std::vector<ButtonSpec> buttonsOf(UINT type)
@@ -88,7 +88,18 @@ BOOL CALLBACK messageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     return TRUE;
 }
 
-int units(int pixels) { return (pixels + 1) / 2; }
+// Pixels to dialog units of the system font, rounded up so nothing comes out smaller.
+int unitsX(int pixels)
+{
+    int base = LOWORD(GetDialogBaseUnits());
+    return (pixels * 4 + base - 1) / base;
+}
+
+int unitsY(int pixels)
+{
+    int base = HIWORD(GetDialogBaseUnits());
+    return (pixels * 8 + base - 1) / base;
+}
 
 } // namespace
 } // namespace mv::user
@@ -120,22 +131,23 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     mv::res::DialogTemplate tpl;
     tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | ((type & MB_SYSTEMMODAL) ? DS_SYSMODAL : 0);
     tpl.caption = title;
-    tpl.cx = units(width);
-    tpl.cy = units(height);
-    tpl.x = units((GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-    tpl.y = units((GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+    tpl.cx = unitsX(width);
+    tpl.cy = unitsY(height);
+    tpl.x = unitsX((GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+    tpl.y = unitsY((GetSystemMetrics(SM_CYSCREEN) - height) / 2);
     tpl.style |= DS_ABSALIGN;
     if (icon)
-        tpl.controls.push_back({"STATIC", icon, -1, WS_CHILD | WS_VISIBLE | SS_ICON, units(kMargin), units(kMargin), 16, 16});
+        tpl.controls.push_back({"STATIC", icon, -1, WS_CHILD | WS_VISIBLE | SS_ICON, unitsX(kMargin), unitsY(kMargin),
+                                unitsX(kIconSize), unitsY(kIconSize)});
     int textTop = icon && textHeight < kIconSize ? kMargin + (kIconSize - textHeight) / 2 : kMargin;
-    tpl.controls.push_back({"STATIC", body, 0xFFFF, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, units(textLeft),
-                            units(textTop), units(textWidth + 2), units(textHeight)});
+    tpl.controls.push_back({"STATIC", body, 0xFFFF, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, unitsX(textLeft),
+                            unitsY(textTop), unitsX(textWidth + 2), unitsY(textHeight)});
     int x = (width - rowWidth) / 2;
     for (size_t i = 0; i < buttons.size(); ++i, x += kButtonWidth + kButtonGap)
         tpl.controls.push_back({"BUTTON", buttons[i].label, buttons[i].id,
                                 static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                                                    (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)),
-                                units(x), units(contentBottom + kMargin), units(kButtonWidth), units(kButtonHeight)});
+                                unitsX(x), unitsY(contentBottom + kMargin), unitsX(kButtonWidth), unitsY(kButtonHeight)});
 
     pendingButtons = buttons;
     HWND dialog = createDialogFromTemplate(nullptr, tpl, 0, owner, messageBoxProc, 0);
