@@ -1,0 +1,210 @@
+/*
+ * install.cpp -- putting one manifest entry into the temporary directory: InstallEntry builds
+ * the source and target paths, ExpandFile expands a zlib stream, CopyPlainFile copies byte for
+ * byte.
+ *
+ * All three answer 1 or 0 and show nothing. Expansion runs through two static 4096-byte buffers
+ * shared by every expansion; the plain copy moves its data through one global block per copy.
+ * A target is given the source's date and time only when it was written completely.
+ */
+#include "kodalo.h"
+
+#include <stdio.h>
+#include <zlib.h>
+
+#include <mvcommon.h>
+
+/* Size of each expansion buffer: compressed input and expanded output move in such pieces. */
+#define EXPAND_PIECE 4096
+/* The transfer block of the plain copy, and the most one read moves into it. */
+#define COPY_BLOCK 32010
+#define COPY_PIECE 32000
+
+static Bytef InputBuffer[EXPAND_PIECE];
+static Bytef OutputBuffer[EXPAND_PIECE];
+
+int InstallEntry(LPCSTR name, int compressed, int fromParent)
+{
+    char entryName[ENTRY_NAME_BUFFER];
+    char sourceDirectory[PATH_BUFFER];
+    char source[PATH_BUFFER];
+    char target[PATH_BUFFER];
+
+    /* 1. A name longer than its buffer fails the entry rather than installing a cut name. */
+    if (!name || lstrlen(name) > ENTRY_NAME_BUFFER - 1)
+        return 0;
+    lstrcpyn(entryName, name, sizeof entryName);
+
+    /* 2. The source lies beside the loader, or one directory up. */
+    lstrcpyn(sourceDirectory, LoaderDirectory, sizeof sourceDirectory);
+    if (fromParent)
+        ParentDirectory(sourceDirectory);
+    if (!JoinPath(source, sizeof source, sourceDirectory, entryName))
+        return 0;
+    if (compressed && entryName[0] != '\0')
+        source[lstrlen(source) - 1] = 'z';
+
+    /* 3. */
+    if (!JoinPath(target, sizeof target, TargetDirectory, entryName))
+        return 0;
+
+    /* 4. */
+    if (!FileExists(source))
+        return 0;
+
+    /* 5. */
+    if (compressed)
+        return ExpandFile(source, target, FALSE);
+    return CopyPlainFile(source, target, FALSE);
+}
+
+/* Writes what inflate put into OutputBuffer and makes the whole buffer free again; 0 when the
+ * target took fewer bytes. */
+static int WritePendingOutput(z_stream* stream, FILE* target)
+{
+    size_t pending = EXPAND_PIECE - stream->avail_out;
+    if (pending > 0 && fwrite(OutputBuffer, 1, pending, target) < pending)
+        return 0;
+    stream->next_out = OutputBuffer;
+    stream->avail_out = EXPAND_PIECE;
+    return 1;
+}
+
+/* Runs inflate over the whole source: the reading phase with Z_NO_FLUSH while input comes, then
+ * the finishing phase with Z_FINISH. 1 only when the stream reached its end (Z_STREAM_END). */
+static int InflateStream(z_stream* stream, FILE* source, FILE* target)
+{
+    int code = Z_OK;
+
+    /* Reading phase. */
+    do {
+        if (stream->avail_in == 0) {
+            size_t got = fread(InputBuffer, 1, EXPAND_PIECE, source);
+            if (got == 0)
+                break;
+            stream->next_in = InputBuffer;
+            stream->avail_in = (uInt)got;
+        }
+        code = inflate(stream, Z_NO_FLUSH);
+        if (!WritePendingOutput(stream, target))
+            return 0;
+    } while (code == Z_OK);
+
+    /* Finishing phase. */
+    do {
+        code = inflate(stream, Z_FINISH);
+        if (!WritePendingOutput(stream, target))
+            return 0;
+    } while (code == Z_OK);
+
+    /* A cut stream, bad data, a wrong check value or a dictionary request is failure. */
+    return code == Z_STREAM_END;
+}
+
+int ExpandFile(LPCSTR source, LPCSTR target, int keep)
+{
+    z_stream stream;
+    int expanded = 0;
+
+    /* 1. */
+    if (FileExists(target)) {
+        if (keep || !RemoveFile(target))
+            return 0;
+    }
+    /* 2. */
+    if (!FileExists(source))
+        return 0;
+
+    /* 3. The target is created even when the source cannot be opened. */
+    FILE* in = DosOpenStream(source, "rb");
+    FILE* out = DosOpenStream(target, "wb");
+    if (!in || !out) {
+        if (in)
+            fclose(in);
+        if (out)
+            fclose(out);
+        return 0;
+    }
+
+    /* 4. zlib's default memory functions; a failed initialisation is a failed expansion. */
+    stream.next_in = InputBuffer;
+    stream.avail_in = 0;
+    stream.next_out = OutputBuffer;
+    stream.avail_out = EXPAND_PIECE;
+    stream.zalloc = Z_NULL;
+    stream.zfree = Z_NULL;
+    stream.opaque = Z_NULL;
+    if (inflateInit(&stream) == Z_OK) {
+        /* 5., 6. */
+        expanded = InflateStream(&stream, in, out);
+        /* 7. */
+        inflateEnd(&stream);
+    }
+    fclose(in);
+    /* The stream writes in pieces of its own; what it could not write on closing fails too. */
+    if (fclose(out) != 0)
+        expanded = 0;
+
+    /* 8. */
+    if (!expanded)
+        return 0;
+    CopyFileTime(source, target);
+    return 1;
+}
+
+int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
+{
+    OFSTRUCT sourceInfo;
+    OFSTRUCT targetInfo;
+
+    /* 1. */
+    HFILE in = OpenFile(source, &sourceInfo, OF_READ | OF_SHARE_DENY_WRITE);
+    if (in == HFILE_ERROR)
+        return 0;
+    /* 2. */
+    if (FileExists(target)) {
+        if (keep || !RemoveFile(target)) {
+            _lclose(in);
+            return 0;
+        }
+    }
+    /* 3. */
+    HFILE out = OpenFile(target, &targetInfo, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
+    if (out == HFILE_ERROR) {
+        _lclose(in);
+        return 0;
+    }
+    /* 4. */
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, COPY_BLOCK);
+    if (!block) {
+        _lclose(in);
+        _lclose(out);
+        return 0;
+    }
+    LPBYTE data = (LPBYTE)GlobalLock(block);
+    if (!data) {
+        GlobalFree(block);
+        _lclose(in);
+        _lclose(out);
+        return 0;
+    }
+    /* 5. A read shorter than a whole piece (0 included) is the last one. */
+    UINT got;
+    do {
+        got = _lread(in, data, COPY_PIECE);
+        if (got == (UINT)HFILE_ERROR || _lwrite(out, data, got) != got) {
+            GlobalUnlock(block);
+            GlobalFree(block);
+            _lclose(in);
+            _lclose(out);
+            return 0;
+        }
+    } while (got == COPY_PIECE);
+    /* 6. */
+    GlobalUnlock(block);
+    GlobalFree(block);
+    _lclose(in);
+    _lclose(out);
+    CopyFileTime(source, target);
+    return 1;
+}
