@@ -86,7 +86,7 @@ void dialogBaseUnits(HFONT font, int& baseX, int& baseY)
 }
 
 HWND createDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& tpl, int id, HWND owner, DLGPROC proc,
-                              LPARAM param)
+                              LPARAM param, bool centred)
 {
     HFONT font = nullptr;
     int bx, by;
@@ -106,6 +106,10 @@ HWND createDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& tpl
         POINT origin = clientOriginOnScreen(*o);
         x += origin.x;
         y += origin.y;
+    }
+    if (centred) {
+        x = (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2;
+        y = (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2;
     }
     HWND hwnd = createWindow(kDialogClassName, tpl.caption.c_str(), style, modalFrame ? kModalFrameBit : 0, x, y,
                              outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, instance, nullptr);

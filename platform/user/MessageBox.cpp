@@ -133,9 +133,6 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     tpl.caption = title;
     tpl.cx = unitsX(width);
     tpl.cy = unitsY(height);
-    tpl.x = unitsX((GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-    tpl.y = unitsY((GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    tpl.style |= DS_ABSALIGN;
     if (icon)
         tpl.controls.push_back({"STATIC", icon, -1, WS_CHILD | WS_VISIBLE | SS_ICON, unitsX(kMargin), unitsY(kMargin),
                                 unitsX(kIconSize), unitsY(kIconSize)});
@@ -150,7 +147,7 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
                                 unitsX(x), unitsY(contentBottom + kMargin), unitsX(kButtonWidth), unitsY(kButtonHeight)});
 
     pendingButtons = buttons;
-    HWND dialog = createDialogFromTemplate(nullptr, tpl, 0, owner, messageBoxProc, 0);
+    HWND dialog = createDialogFromTemplate(nullptr, tpl, 0, owner, messageBoxProc, 0, true);
     if (!dialog)
         return 0;
     Window* w = lookupOwn(dialog);

@@ -2,7 +2,12 @@
  * ControlsTest.cpp -- the built-in controls and the message box: push-button clicks by mouse and
  * Space, the static background from WM_CTLCOLOR, and the message box's Escape rules.
  */
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "UserFixture.h"
+#include "kernel/Trace.h"
 
 namespace {
 
@@ -153,6 +158,42 @@ TEST_F(ControlsTest, MessageBoxEscapeAndReturn)
         EXPECT_EQ(MessageBox(host_, "Text", "Caption", c.style), c.expected) << c.why;
         EXPECT_TRUE(IsWindowEnabled(host_)) << c.why;
     }
+}
+
+// The rectangle of the last "window" event in a trace file.
+RECT lastWindowRect(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (line.find("\"ev\":\"window\"") != std::string::npos)
+            last = line;
+    RECT r{};
+    auto at = last.find("\"rect\":[");
+    if (at != std::string::npos)
+        std::sscanf(last.c_str() + at + 8, "%d,%d,%d,%d", &r.left, &r.top, &r.right, &r.bottom);
+    return r;
+}
+
+TEST_F(ControlsTest, MessageBoxIsSizedToItsTextAndCentred)
+{
+    std::string trace = (machine_->folder() / "box.jsonl").string();
+    mv::trace::setFile(trace);
+    setenv("MV_DIALOGS", "auto", 1);
+    MessageBox(nullptr, "Short", "C", MB_OK);
+    RECT small = lastWindowRect(trace);
+    std::string longText(400, 'x');
+    for (size_t i = 7; i < longText.size(); i += 8)
+        longText[i] = ' ';
+    MessageBox(nullptr, longText.c_str(), "C", MB_OK | MB_ICONEXCLAMATION);
+    RECT big = lastWindowRect(trace);
+    unsetenv("MV_DIALOGS");
+    mv::trace::setFile("");
+    EXPECT_GT(big.right - big.left, small.right - small.left);
+    EXPECT_LE(big.right - big.left, 640) << "wrapped within the screen";
+    EXPECT_GT(big.bottom - big.top, (small.bottom - small.top) + 32) << "several lines";
+    EXPECT_NEAR((big.left + big.right) / 2, 320, 2) << "centred";
+    EXPECT_NEAR((small.top + small.bottom) / 2, 240, 2);
 }
 
 } // namespace
