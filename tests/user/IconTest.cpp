@@ -108,6 +108,27 @@ TEST_F(IconTest, IconResourceIsDrawnThroughItsMask)
     EXPECT_TRUE(DestroyIcon(icon));
 }
 
+TEST_F(IconTest, IconStaticShowsItsResourceAtIconSize)
+{
+    static std::vector<uint8_t> ico = makeIco();
+    static const mv::res::ResourceEntry entries[] = {{3, 143, nullptr, ico.data(), ico.size()}};
+    mv::res::registerResources(entries, 1);
+    registerRecordingClass("IconHost", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(0x10);
+    HWND host = CreateWindow("IconHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, instance, nullptr);
+    HWND icon = CreateWindow("STATIC", "#143", WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10, 18, 20, host, nullptr, instance, nullptr);
+    ASSERT_NE(icon, nullptr);
+    RECT r;
+    GetClientRect(icon, &r);
+    EXPECT_EQ(r.right, 32);
+    EXPECT_EQ(r.bottom, 32);
+    UpdateWindow(host);
+    const mv::gfx::Surface* shown = display().pixels(display().topLevelWindows().front().id);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->at(10 + 3, 10 + 10), mv::gfx::makePixel(255, 0, 0));
+    EXPECT_EQ(shown->at(10 + 20, 10 + 10), mv::gfx::makePixel(255, 255, 255)) << "the static's WM_CTLCOLOR brush behind the mask";
+}
+
 TEST_F(IconTest, SystemIconsAreSharedAndSurviveDestroyIcon)
 {
     HICON hand = LoadIcon(nullptr, IDI_HAND);
