@@ -45,13 +45,7 @@ void refreshDefaultSiblings(const Window& w)
             InvalidateRect(c->hwnd(), nullptr, FALSE);
 }
 
-void line(HDC hdc, int l, int t, int r, int b, COLORREF colour)
-{
-    RECT rect{l, t, r, b};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(hdc, &rect, brush);
-    DeleteObject(brush);
-}
+void line(HDC hdc, int l, int t, int r, int b, COLORREF colour) { fillSolid(hdc, RECT{l, t, r, b}, colour); }
 
 void paintButton(Window& w)
 {

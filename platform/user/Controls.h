@@ -13,5 +13,7 @@ namespace mv::user {
 HBRUSH controlColours(HWND control, HDC hdc, int type);
 // Fills rect with a brush handle or a COLOR_x + 1 value (DefWindowProc.cpp).
 void fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush);
+// Fills (or, with frame, outlines) rect in one colour through a passing solid brush.
+void fillSolid(HDC hdc, const RECT& rect, COLORREF colour, bool frame = false);
 
 } // namespace mv::user

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "gdi/DeviceContext.h"
+#include "user/Controls.h"
 #include "user/Messages.h"
 #include "user/NonClient.h"
 #include "user/Window.h"
@@ -21,12 +22,20 @@ void fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush)
     if (value == 0)
         return;
     if (value < kSysColorBrushLimit) {
-        HBRUSH solid = CreateSolidBrush(GetSysColor(static_cast<int>(value - 1)));
-        FillRect(hdc, &rect, solid);
-        DeleteObject(solid);
+        fillSolid(hdc, rect, GetSysColor(static_cast<int>(value - 1)));
         return;
     }
     FillRect(hdc, &rect, brush);
+}
+
+void fillSolid(HDC hdc, const RECT& rect, COLORREF colour, bool frame)
+{
+    HBRUSH solid = CreateSolidBrush(colour);
+    if (frame)
+        FrameRect(hdc, &rect, solid);
+    else
+        FillRect(hdc, &rect, solid);
+    DeleteObject(solid);
 }
 
 } // namespace mv::user

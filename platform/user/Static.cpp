@@ -22,14 +22,7 @@ void paintStatic(Window& w)
     RECT client;
     GetClientRect(hwnd, &client);
     DWORD type = w.style & 0x0F;
-    auto solid = [&](int colour, bool frame) {
-        HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
-        if (frame)
-            FrameRect(hdc, &client, brush);
-        else
-            FillRect(hdc, &client, brush);
-        DeleteObject(brush);
-    };
+    auto solid = [&](int colour, bool frame) { fillSolid(hdc, client, GetSysColor(colour), frame); };
     switch (type) {
     case SS_BLACKRECT: solid(COLOR_WINDOWFRAME, false); break;
     case SS_GRAYRECT: solid(COLOR_BACKGROUND, false); break;
