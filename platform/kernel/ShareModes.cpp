@@ -3,6 +3,7 @@
  */
 #include "ShareModes.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -43,7 +44,11 @@ bool take(int fd, off_t which)
 // Holds an exclusive flock on the file for the test-and-claim.
 class ClaimGuard {
 public:
-    explicit ClaimGuard(int fd) : fd_(fd) { flock(fd_, LOCK_EX); }
+    explicit ClaimGuard(int fd) : fd_(fd)
+    {
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
     ~ClaimGuard() { flock(fd_, LOCK_UN); }
     ClaimGuard(const ClaimGuard&) = delete;
     ClaimGuard& operator=(const ClaimGuard&) = delete;
