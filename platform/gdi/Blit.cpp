@@ -131,8 +131,6 @@ bool runBlit(const BlitSpec& spec)
     const uint32_t mask = rawMask(depth);
     const uint32_t pattern = spec.pattern ? encode(depth, dst->toPixel(*spec.pattern)) : 0;
     const int n = area.width();
-    std::vector<uint32_t> srcRow(src ? size_t(n) : 0);
-    std::vector<uint32_t> dstRow(static_cast<size_t>(n));
     std::optional<SourceConverter> converter;
     if (src)
         converter.emplace(*src, *dst);
@@ -143,6 +141,9 @@ bool runBlit(const BlitSpec& spec)
                              (src->surface != dst->surface || spec.rop == 0xCC);
     const bool plainCopy = converter && converter->sameDepth() && spec.rop == 0xCC;
     static_assert(sizeof(Pixel) == sizeof(uint32_t));
+    // Row buffers only where values need converting.
+    std::vector<uint32_t> srcRow(src && !readInPlace && !plainCopy ? size_t(n) : 0);
+    std::vector<uint32_t> dstRow(rawIsPixel(depth) ? 0 : static_cast<size_t>(n));
 
     // On one surface, rows are taken in the order that reads each source row before it is
     // overwritten.

@@ -10,11 +10,17 @@ namespace mv::gdi {
 
 namespace {
 
+// Two loops, with and without a source, so that each compiles to straight vector code.
 template <typename Op>
-void each(const uint32_t* s, uint32_t* d, int n, uint32_t mask, Op op)
+void each(const uint32_t* __restrict s, uint32_t* __restrict d, int n, uint32_t mask, Op op)
 {
-    for (int i = 0; i < n; ++i)
-        d[i] = op(s ? s[i] : 0u, d[i]) & mask;
+    if (s) {
+        for (int i = 0; i < n; ++i)
+            d[i] = op(s[i], d[i]) & mask;
+    } else {
+        for (int i = 0; i < n; ++i)
+            d[i] = op(0u, d[i]) & mask;
+    }
 }
 
 } // namespace
