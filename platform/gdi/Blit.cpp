@@ -91,31 +91,31 @@ std::optional<COLORREF> brushColor(HBRUSH brush)
     return b->color;
 }
 
-bool runBlit(const BlitSpec& spec)
+bool runBlit(const BlitRequest& request)
 {
-    DeviceContext* dst = spec.dst;
+    DeviceContext* dst = request.dst;
     if (!dst || !dst->surface)
         return false;
-    const bool useSource = ropUsesSource(spec.rop);
-    DeviceContext* src = useSource ? spec.src : nullptr;
+    const bool useSource = ropUsesSource(request.rop);
+    DeviceContext* src = useSource ? request.src : nullptr;
     if (useSource && (!src || !src->surface))
         return false;
-    if (ropUsesPattern(spec.rop) && !spec.pattern)
+    if (ropUsesPattern(request.rop) && !request.pattern)
         return true;   // a null brush paints nothing
-    if (spec.width <= 0 || spec.height <= 0)
+    if (request.width <= 0 || request.height <= 0)
         return true;
 
     gfx::Surface& out = *dst->surface;
     // Coordinates come from programs: sums are taken wide and clamped, so no value overflows.
-    long long left = clampCoordinate(spec.x + (long long)dst->origin.x);
-    long long top = clampCoordinate(spec.y + (long long)dst->origin.y);
-    IntRect area = IntRect{int(left), int(top), int(clampCoordinate(left + spec.width)),
-                           int(clampCoordinate(top + spec.height))}
+    long long left = clampCoordinate(request.x + (long long)dst->origin.x);
+    long long top = clampCoordinate(request.y + (long long)dst->origin.y);
+    IntRect area = IntRect{int(left), int(top), int(clampCoordinate(left + request.width)),
+                           int(clampCoordinate(top + request.height))}
                        .intersected(dst->drawable());
     int dx = 0, dy = 0;   // source surface position = destination surface position + (dx, dy)
     if (src) {
-        long long wideDx = spec.srcX + (long long)src->origin.x - left;
-        long long wideDy = spec.srcY + (long long)src->origin.y - top;
+        long long wideDx = request.srcX + (long long)src->origin.x - left;
+        long long wideDy = request.srcY + (long long)src->origin.y - top;
         IntRect reach = src->surface->bounds();
         // A source further away than any surface reaches leaves nothing to copy.
         if (wideDx != clampCoordinate(wideDx) || wideDy != clampCoordinate(wideDy))
@@ -129,7 +129,7 @@ bool runBlit(const BlitSpec& spec)
 
     const Depth depth = depthOf(out.bitsPerPixel());
     const uint32_t mask = rawMask(depth);
-    const uint32_t pattern = spec.pattern ? encode(depth, dst->toPixel(*spec.pattern)) : 0;
+    const uint32_t pattern = request.pattern ? encode(depth, dst->toPixel(*request.pattern)) : 0;
     const int n = area.width();
     std::optional<SourceConverter> converter;
     if (src)
@@ -138,8 +138,8 @@ bool runBlit(const BlitSpec& spec)
     // Source pixels that are already the destination's values are read where they lie, unless
     // the row overlaps itself (only the plain copy copes with that).
     const bool readInPlace = converter && converter->direct() && rawIsPixel(depth) &&
-                             (src->surface != dst->surface || spec.rop == 0xCC);
-    const bool plainCopy = converter && converter->sameDepth() && spec.rop == 0xCC;
+                             (src->surface != dst->surface || request.rop == 0xCC);
+    const bool plainCopy = converter && converter->sameDepth() && request.rop == 0xCC;
     static_assert(sizeof(Pixel) == sizeof(uint32_t));
     // Row buffers only where values need converting.
     std::vector<uint32_t> srcRow(src && !readInPlace && !plainCopy ? size_t(n) : 0);
@@ -166,11 +166,11 @@ bool runBlit(const BlitSpec& spec)
             }
         }
         if (rawIsPixel(depth)) {
-            ropRow(spec.rop, pattern, s, reinterpret_cast<uint32_t*>(line), n, mask);
+            ropRow(request.rop, pattern, s, reinterpret_cast<uint32_t*>(line), n, mask);
             continue;
         }
         encodeRow(depth, line, dstRow.data(), n);
-        ropRow(spec.rop, pattern, s, dstRow.data(), n, mask);
+        ropRow(request.rop, pattern, s, dstRow.data(), n, mask);
         decodeRow(depth, dstRow.data(), line, n);
     }
     return true;

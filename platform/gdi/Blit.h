@@ -10,7 +10,7 @@
 
 namespace mv::gdi {
 
-struct BlitSpec {
+struct BlitRequest {
     DeviceContext* dst = nullptr;
     int x = 0, y = 0, width = 0, height = 0;   // logical coordinates of dst
     DeviceContext* src = nullptr;              // required when the operation reads a source
@@ -22,7 +22,7 @@ struct BlitSpec {
 // Runs the operation on the part that lies inside the destination's clip and surface and, with a
 // source, inside the source surface. False for a missing context or source; a null pattern where
 // one is needed draws nothing and succeeds, as a null brush does.
-bool runBlit(const BlitSpec& spec);
+bool runBlit(const BlitRequest& request);
 
 // Coordinates beyond this lie off every surface; sums of program coordinates are clamped to it
 // so that they never overflow.
