@@ -214,6 +214,9 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (!msg)
         return FALSE;
+    // A filter window that does not exist would wait for ever; Windows reports -1.
+    if (hwnd && !lookupOwn(hwnd))
+        return -1;
     nextMessage(*msg, hwnd, first, last, true, true);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }

@@ -82,6 +82,12 @@ TEST_F(PaintInputTest, GetMessageDeliversPostedThenPaintThenQuit)
     EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.wParam, 7u);
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    PostMessage(top, WM_USER + 1, 0, 0);
+    EXPECT_TRUE(PeekMessage(&msg, top, WM_USER + 1, WM_USER + 1, PM_NOREMOVE));
+    EXPECT_TRUE(PeekMessage(&msg, top, 0, 0, PM_REMOVE)) << "still there after PM_NOREMOVE";
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+    DestroyWindow(top);
+    EXPECT_EQ(GetMessage(&msg, top, 0, 0), -1) << "a destroyed filter window";
 }
 
 TEST_F(PaintInputTest, MouseGoesToTheChildUnderThePointerOrToTheCaptureWindow)
