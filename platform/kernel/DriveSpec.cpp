@@ -65,12 +65,13 @@ std::optional<Drive> parseDriveSpec(char letter, const std::string& text, const 
     size_t next = rest.find(':');
     if (next != std::string_view::npos && next > 0 && next <= 2 &&
         rest.substr(0, next).find_first_not_of("0123456789") == std::string_view::npos) {
-        int type = std::stoi(std::string(rest.substr(0, next)));
-        if (type > HighestDeviceType) {
-            error = "drive " + std::string(1, drive.letter) + ": device type " + std::to_string(type) + " is not 0-9";
+        int deviceType = std::stoi(std::string(rest.substr(0, next)));
+        if (deviceType > HighestDeviceType) {
+            error = "drive " + std::string(1, drive.letter) + ": device type " + std::to_string(deviceType) +
+                    " is not 0-9";
             return std::nullopt;
         }
-        drive.deviceType = type;
+        drive.deviceType = deviceType;
         rest = rest.substr(next + 1);
     }
     if (rest.empty()) {
