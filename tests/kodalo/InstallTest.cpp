@@ -1,0 +1,192 @@
+/*
+ * InstallTest.cpp -- putting one entry into the temporary directory: where InstallEntry reads
+ * and writes, ExpandFile on real, empty, foreign, cut and padded zlib streams, CopyPlainFile at
+ * the edges of its 32000-byte pieces, replacing read-only targets, KeepExisting, dates, and paths
+ * too long for their buffers.
+ */
+#include <chrono>
+#include <string>
+
+#include "LoaderFixture.h"
+#include "kodalo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A date in the past on an even second, so the two-second file dates hold it exactly.
+fs::file_time_type pastDate()
+{
+    auto now = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
+    auto when = now - std::chrono::hours(24 * 40);
+    if (when.time_since_epoch().count() % 2)
+        when -= std::chrono::seconds(1);
+    return when;
+}
+
+bool sameDate(fs::file_time_type a, fs::file_time_type b)
+{
+    auto diff = a > b ? a - b : b - a;
+    return diff <= std::chrono::seconds(2);
+}
+
+class InstallTest : public LoaderTest {
+protected:
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        attach("D:\\SET\\DISK1\\KODALO.EXE");
+        lstrcpyn(LoaderDirectory, "D:\\SET\\DISK1", PATH_BUFFER_SIZE);
+        lstrcpyn(TargetDirectory, "C:\\TEMP", PATH_BUFFER_SIZE);
+    }
+    static constexpr int PATH_BUFFER_SIZE = 260;
+};
+
+} // namespace
+
+TEST_F(InstallTest, EntryNamesItsSourceAndTarget)
+{
+    struct Case {
+        const char* loaderDir;
+        const char* name;
+        int compressed, fromParent;
+        const char* source;   // where the entry must be read from
+        const char* why;
+    } cases[] = {
+        {"D:\\SET\\DISK1", "setup.exe", 1, 0, "D:\\SET\\DISK1\\setup.exz", "compressed: last character becomes z"},
+        {"D:\\SET\\DISK1", "a", 1, 0, "D:\\SET\\DISK1\\z", "a one-character name becomes z"},
+        {"D:\\SET\\DISK1", "readme.txt", 0, 0, "D:\\SET\\DISK1\\readme.txt", "plain copy beside the loader"},
+        {"D:\\SET\\DISK1", "data.cab", 0, 1, "D:\\SET\\data.cab", "from the parent of a subfolder"},
+        {"D:\\SET\\DISK1", "lib.dll", 1, 1, "D:\\SET\\lib.dlz", "compressed and from the parent"},
+        {"D:", "data.cab", 0, 1, "D:\\data.cab", "the parent of a root is the root"},
+        {"D:", "root.txt", 0, 0, "D:\\root.txt", "a loader in a root directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string contents = std::string("contents of ") + c.name;
+        m->writeFile(c.source, c.compressed ? zlibCompress(contents) : contents);
+        lstrcpyn(LoaderDirectory, c.loaderDir, PATH_BUFFER_SIZE);
+        std::string target = std::string("C:\\TEMP\\") + c.name;
+        EXPECT_EQ(InstallEntry(c.name, c.compressed, c.fromParent), 1);
+        ASSERT_TRUE(m->exists(target));
+        EXPECT_EQ(m->readFile(target), contents);
+        fs::remove(m->hostPath(c.source));
+        fs::remove(m->hostPath(target));
+    }
+}
+
+TEST_F(InstallTest, MissingSourceTouchesNothing)
+{
+    m->writeFile("D:\\SET\\DISK1\\setup.exe", "the uncompressed name is not the source");
+    EXPECT_EQ(InstallEntry("setup.exe", 1, 0), 0);
+    EXPECT_EQ(InstallEntry("other.txt", 0, 0), 0);
+    EXPECT_FALSE(m->exists("C:\\TEMP\\setup.exe"));
+    EXPECT_FALSE(m->exists("C:\\TEMP\\other.txt"));
+}
+
+TEST_F(InstallTest, PathsTooLongFailInsteadOfBeingCut)
+{
+    // The source path would be 268 characters; a file lies where its first 259 would point.
+    const std::string dir = "D:\\" + std::string(200, 'd');
+    const std::string name = std::string(60, 'n') + ".txt";
+    const std::string full = dir + "\\" + name;
+    m->writeFile(full.substr(0, 259), "the file a cut path would name");
+    lstrcpyn(LoaderDirectory, dir.c_str(), PATH_BUFFER_SIZE);
+    EXPECT_EQ(InstallEntry(name.c_str(), 0, 0), 0);
+    EXPECT_FALSE(m->exists("C:\\TEMP\\" + name));
+    EXPECT_FALSE(m->exists("C:\\TEMP\\" + name.substr(0, 259 - dir.size() - 1)));
+
+    // A target directory that leaves no room for the name.
+    lstrcpyn(LoaderDirectory, "D:\\SET\\DISK1", PATH_BUFFER_SIZE);
+    m->writeFile("D:\\SET\\DISK1\\" + name, "fits on the source side");
+    const std::string longTarget = "C:\\" + std::string(200, 't');
+    fs::create_directories(m->hostPath(longTarget));
+    lstrcpyn(TargetDirectory, longTarget.c_str(), PATH_BUFFER_SIZE);
+    EXPECT_EQ(InstallEntry(name.c_str(), 0, 0), 0);
+    EXPECT_TRUE(fs::is_empty(m->hostPath(longTarget)));
+
+    // A name of 256 characters does not fit the entry's 256-byte buffer.
+    lstrcpyn(TargetDirectory, "C:\\TEMP", PATH_BUFFER_SIZE);
+    EXPECT_EQ(InstallEntry(std::string(256, 'x').c_str(), 0, 0), 0);
+}
+
+TEST_F(InstallTest, ExpandFileSucceedsOnlyForACompleteStream)
+{
+    const std::string data = compressibleData(100000);   // many 4096-byte pieces either way
+    const std::string stream = zlibCompress(data);
+    std::string badCheck = stream;
+    badCheck.back() ^= 0x55;
+    struct Case {
+        std::string source;
+        int expected;
+        std::string target;   // what the target holds afterwards (failures: a prefix of it, or empty)
+        const char* why;
+    } cases[] = {
+        {stream, 1, data, "a real stream"},
+        {stream + "trailing bytes that are not zlib", 1, data, "bytes after the stream are ignored"},
+        {zlibCompress(stream + stream, 9), 1, stream + stream, "incompressible output"},
+        {zlibCompress(""), 1, "", "a stream of nothing gives an empty file"},
+        {"", 0, "", "a 0-byte source"},
+        {"This is a plain text file.\r\n", 0, "", "not a zlib header"},
+        {stream.substr(0, stream.size() / 2), 0, data, "a stream cut in the middle"},
+        {stream.substr(0, stream.size() - 4), 0, data, "a stream without its check value"},
+        {badCheck, 0, data, "a wrong check value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m->writeFile("D:\\SRC\\FILE.BIZ", c.source);
+        setDate("D:\\SRC\\FILE.BIZ", pastDate());
+        EXPECT_EQ(ExpandFile("D:\\SRC\\FILE.BIZ", "C:\\TEMP\\FILE.BIN", 0), c.expected);
+        ASSERT_TRUE(m->exists("C:\\TEMP\\FILE.BIN")) << "the target is created in every case";
+        std::string written = m->readFile("C:\\TEMP\\FILE.BIN");
+        if (c.expected) {
+            EXPECT_EQ(written, c.target);
+            EXPECT_TRUE(sameDate(date("C:\\TEMP\\FILE.BIN"), date("D:\\SRC\\FILE.BIZ")));
+        } else {
+            EXPECT_EQ(c.target.compare(0, written.size(), written), 0) << "only a prefix is written";
+            EXPECT_FALSE(sameDate(date("C:\\TEMP\\FILE.BIN"), date("D:\\SRC\\FILE.BIZ")))
+                << "a failed expansion keeps its own date";
+        }
+    }
+}
+
+TEST_F(InstallTest, CopyPlainFileAtTheEdgesOfItsPieces)
+{
+    for (size_t size : {0u, 1u, 31999u, 32000u, 32001u, 64000u, 100003u}) {
+        SCOPED_TRACE(size);
+        const std::string data = compressibleData(size);
+        m->writeFile("D:\\SRC\\DATA.CAB", data);
+        setDate("D:\\SRC\\DATA.CAB", pastDate());
+        EXPECT_EQ(CopyPlainFile("D:\\SRC\\DATA.CAB", "C:\\TEMP\\DATA.CAB", 0), 1);
+        EXPECT_EQ(m->readFile("C:\\TEMP\\DATA.CAB"), data);
+        EXPECT_TRUE(sameDate(date("C:\\TEMP\\DATA.CAB"), date("D:\\SRC\\DATA.CAB")));
+    }
+    EXPECT_EQ(CopyPlainFile("D:\\SRC\\MISSING.CAB", "C:\\TEMP\\MISSING.CAB", 0), 0);
+    EXPECT_FALSE(m->exists("C:\\TEMP\\MISSING.CAB"));
+}
+
+TEST_F(InstallTest, ExistingTargetsAreReplacedUnlessKept)
+{
+    using Operation = int (*)(LPCSTR, LPCSTR, int);
+    struct Case {
+        Operation operation;
+        std::string source;
+        const char* name;
+    } cases[] = {
+        {ExpandFile, zlibCompress("new contents"), "expand"},
+        {CopyPlainFile, "new contents", "copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m->writeFile("D:\\SRC\\NEW.DAT", c.source);
+        m->writeFile("C:\\TEMP\\OLD.DAT", "old contents");
+        setReadOnly("C:\\TEMP\\OLD.DAT");
+
+        EXPECT_EQ(c.operation("D:\\SRC\\NEW.DAT", "C:\\TEMP\\OLD.DAT", 1), 0) << "KeepExisting";
+        EXPECT_EQ(m->readFile("C:\\TEMP\\OLD.DAT"), "old contents");
+
+        EXPECT_EQ(c.operation("D:\\SRC\\NEW.DAT", "C:\\TEMP\\OLD.DAT", 0), 1) << "a read-only target is replaced";
+        EXPECT_EQ(m->readFile("C:\\TEMP\\OLD.DAT"), "new contents");
+        fs::remove(m->hostPath("C:\\TEMP\\OLD.DAT"));
+    }
+}
