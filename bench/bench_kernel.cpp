@@ -50,32 +50,16 @@ CdTree& tree()
     return t;
 }
 
-void BM_ResolveLowerCaseTree(benchmark::State& state)
+void BM_Resolve(benchmark::State& state, const char* dosPath)
 {
     tree();
     char host[4096];
     for (auto _ : state)
-        benchmark::DoNotOptimize(MvDosToHostPath("E:\\ENU\\SET1\\DISK1\\WIN95\\MIRABE.INI", host, sizeof host));
+        benchmark::DoNotOptimize(MvDosToHostPath(dosPath, host, sizeof host));
 }
-BENCHMARK(BM_ResolveLowerCaseTree);
-
-void BM_ResolveMixedCaseTree(benchmark::State& state)
-{
-    tree();
-    char host[4096];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MvDosToHostPath("E:\\MIXED\\SET1\\DISK1\\WIN95\\MIRABE.INI", host, sizeof host));
-}
-BENCHMARK(BM_ResolveMixedCaseTree);
-
-void BM_ResolveExactCase(benchmark::State& state)
-{
-    tree();
-    char host[4096];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MvDosToHostPath("E:\\enu\\set1\\disk1\\win95\\mirabe.ini", host, sizeof host));
-}
-BENCHMARK(BM_ResolveExactCase);
+BENCHMARK_CAPTURE(BM_Resolve, LowerCaseTree, "E:\\ENU\\SET1\\DISK1\\WIN95\\MIRABE.INI");
+BENCHMARK_CAPTURE(BM_Resolve, MixedCaseTree, "E:\\MIXED\\SET1\\DISK1\\WIN95\\MIRABE.INI");
+BENCHMARK_CAPTURE(BM_Resolve, ExactCase, "E:\\enu\\set1\\disk1\\win95\\mirabe.ini");
 
 void BM_CopyThroughHandles(benchmark::State& state)
 {
