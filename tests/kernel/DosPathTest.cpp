@@ -144,7 +144,9 @@ TEST_F(CdMachine, HostPathsMapBackToTheirDrive)
         {m.folder() / "drives/cx", nullptr},    // a sibling whose name starts like a drive folder
         {m.folder(), nullptr},
         {"/", nullptr},
+        {cd / "ENU" / "Set1" / "DISK1", "F:\\"},   // the drive whose folder lies deepest wins
     };
+    m.setMachineIni("Drives", "F", "fixed:" + (cd / "ENU" / "Set1" / "DISK1").string());
     for (const auto& c : cases) {
         char dos[260];
         BOOL ok = MvHostToDosPath(c.host.c_str(), dos, sizeof dos);

@@ -77,6 +77,18 @@ TEST_F(Files, OpenFileReportsPathsAndErrors)
             EXPECT_EQ(_lclose(h), 0);
         }
     }
+    // OF_REOPEN opens the file that the structure names, whatever the current directory is now.
+    OFSTRUCT named{};
+    ASSERT_TRUE(DosChangeDirectory("C:\\DATA"));
+    HFILE first = OpenFile("hello.txt", &named, OF_READ);
+    ASSERT_NE(first, HFILE_ERROR);
+    _lclose(first);
+    ASSERT_TRUE(DosChangeDirectory("C:\\"));
+    HFILE again = OpenFile(nullptr, &named, OF_REOPEN | OF_READ);
+    EXPECT_NE(again, HFILE_ERROR);
+    EXPECT_STREQ(named.szPathName, "C:\\DATA\\HELLO.TXT");
+    _lclose(again);
+
     // OF_EXIST leaves nothing open: the handle it names is closed already.
     OFSTRUCT of{};
     HFILE h = OpenFile("C:\\DATA\\HELLO.TXT", &of, OF_EXIST);
