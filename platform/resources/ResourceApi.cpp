@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/HandleTable.h"
+#include "gdi/Dib.h"
 #include "resources/ResourceTable.h"
 
 namespace mv::res {
@@ -95,21 +96,12 @@ int WINAPI LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBuffer
 HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)
 {
     const res::ResourceEntry* entry = res::findResource(lpBitmapName, res::typeNumber(RT_BITMAP));
-    if (!entry || entry->size < sizeof(BITMAPINFOHEADER))
+    if (!entry)
         return nullptr;
-    auto* header = static_cast<const BITMAPINFOHEADER*>(entry->data);
-    if (header->biSize != sizeof(BITMAPINFOHEADER))
-        return nullptr;
-    // Colour entries in front of the pixels: 2 to the bit count, or fewer when biClrUsed says so.
-    DWORD colours = header->biBitCount > 8 ? 0 : 1u << header->biBitCount;
-    if (header->biClrUsed && header->biClrUsed < colours)
-        colours = header->biClrUsed;
-    size_t bitsOffset = header->biSize + 4 * static_cast<size_t>(colours);
-    if (bitsOffset > entry->size)
-        return nullptr;
+    // The packed-DIB reader knows the resource's size, so a damaged resource cannot make it read past
+    // the end.
     HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBitmap(screen, header, CBM_INIT, static_cast<const BYTE*>(entry->data) + bitsOffset,
-                                    reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS);
+    HBITMAP bitmap = gdi::createBitmapFromPackedDib(screen, entry->data, entry->size);
     ReleaseDC(nullptr, screen);
     return bitmap;
 }

@@ -40,6 +40,18 @@ TEST(ResourceCompiler, BitmapsAreTheDibWithoutFileHeader)
     EXPECT_EQ(FindResource(self(), MAKEINTRESOURCE(999), RT_BITMAP), nullptr);
 }
 
+TEST(ResourceCompiler, LoadBitmapDecodesTheResource)
+{
+    HBITMAP bitmap = LoadBitmap(self(), MAKEINTRESOURCE(107));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_GT(GetObject(bitmap, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(info.bmHeight, 2);
+    DeleteObject(bitmap);
+    EXPECT_EQ(LoadBitmap(self(), MAKEINTRESOURCE(999)), nullptr);
+}
+
 TEST(ResourceCompiler, IconsAndCursorsKeepTheWholeFile)
 {
     for (auto [id, type, name] : {std::tuple{141, RT_ICON, "square.ico"}, std::tuple{1617, RT_CURSOR, "hand.cur"}}) {
