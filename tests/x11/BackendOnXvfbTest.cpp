@@ -1,12 +1,19 @@
 /*
  * BackendOnXvfbTest.cpp -- the x11 back end on a real (virtual) X server: windows with their class
  * and caption as other programs see them, pixels that reach the screen, input sent through XTest
- * that comes back as events, stacking of any program's windows, and the automation's key names.
+ * that comes back as events, stacking of any program's windows, and the automation's key names;
+ * at 24 and 16 bits per pixel, and under a reparenting window manager when one is installed.
  */
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include <windows.h>
 
@@ -29,19 +36,82 @@ using mv::display::x11::Automation;
 
 namespace {
 
-// Each test runs on a server of its own, once at 24 and once at 16 bits per pixel.
-class BackendOnXvfb : public ::testing::TestWithParam<int> {
+struct ScreenSetup {
+    int depth;
+    bool manager;   // run a window manager (openbox) on the server
+};
+
+// True once f() holds, polling for up to three seconds: a window manager carries out our requests
+// in its own time.
+template <class F>
+bool eventually(F f)
+{
+    for (int i = 0; i < 150; ++i) {
+        if (f())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool managerRuns()
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return false;
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                       &after, &data);
+    bool runs = data && count == 1;
+    if (data)
+        XFree(data);
+    XCloseDisplay(d);
+    return runs;
+}
+
+// Each test runs on a server of its own: at 24 and at 16 bits per pixel, and under a manager.
+class BackendOnXvfb : public ::testing::TestWithParam<ScreenSetup> {
 protected:
     void SetUp() override
     {
         std::string error;
-        server_ = mvrun::XvfbServer::start(640, 480, error, GetParam());
+        server_ = mvrun::XvfbServer::start(640, 480, error, GetParam().depth);
         ASSERT_TRUE(server_) << error;
         ::setenv("DISPLAY", server_->display().c_str(), 1);
+        if (GetParam().manager)
+            startManager();
         backend = mv::display::createX11Backend(error);
         ASSERT_TRUE(backend) << error;
         automation = Automation::open(error);
         ASSERT_TRUE(automation) << error;
+    }
+
+    void TearDown() override
+    {
+        automation.reset();
+        backend.reset();
+        if (manager_ > 0) {
+            kill(manager_, SIGTERM);
+            waitpid(manager_, nullptr, 0);
+        }
+    }
+
+    void startManager()
+    {
+        if (system("command -v openbox >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "openbox is not installed";
+        manager_ = fork();
+        if (manager_ == 0) {
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_TRUE(eventually(managerRuns)) << "openbox did not come up";
+        // The manager announces itself before it has finished starting; windows mapped in between
+        // it does not take on. Programs meet a manager that has long been running.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
 
     // The next event of a kind, skipping others; false when none came within a second.
@@ -72,6 +142,7 @@ protected:
 
     // Declared first, so that the connections below close before the server goes.
     std::unique_ptr<mvrun::XvfbServer> server_;
+    pid_t manager_ = 0;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Automation> automation;
 };
@@ -104,10 +175,10 @@ TEST_P(BackendOnXvfb, WindowsShowClassCaptionAndPlaceToEveryone)
 
     backend->setCaption(w, "Other");
     backend->setBounds(w, {0, 0, 100, 50});
-    auto moved = find(w);
-    ASSERT_TRUE(moved);
-    EXPECT_EQ(moved->caption, "Other");
-    EXPECT_EQ(moved->rect.right, 100);
+    EXPECT_TRUE(eventually([&] {
+        auto moved = find(w);
+        return moved && moved->caption == "Other" && moved->rect.left == 0 && moved->rect.right == 100;
+    }));
     backend->destroyWindow(w);
     EXPECT_FALSE(find(w));
 }
@@ -196,18 +267,27 @@ TEST_P(BackendOnXvfb, RaiseAndShowWorkOnAnotherProgramsWindow)
     auto theirs = other->createWindow({10, 10, 110, 60}, "SplashDialog", "Menu");
     other->setVisible(theirs, true);
     auto ours = showWindow({20, 20, 120, 70}, "Cover", "cover");
-    ASSERT_EQ(backend->topLevelWindows().front().id, ours);
+    auto order = [&] {
+        std::vector<mv::display::NativeWindow> ids;
+        for (const auto& t : backend->topLevelWindows())
+            ids.push_back(t.id);
+        return ids;
+    };
+    ASSERT_TRUE(eventually([&] { return order() == std::vector<mv::display::NativeWindow>{ours, theirs}; }));
 
     backend->raiseForeign(theirs, true);
-    auto order = backend->topLevelWindows();
-    ASSERT_GE(order.size(), 2u);
-    EXPECT_EQ(order[0].id, theirs);
-    EXPECT_EQ(order[1].id, ours);
+    EXPECT_TRUE(eventually([&] { return order() == std::vector<mv::display::NativeWindow>{theirs, ours}; }));
+    // Topmost: raising an ordinary window afterwards does not cover it under a manager.
+    if (GetParam().manager) {
+        backend->raise(ours, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(order().front(), theirs);
+    }
 
     backend->showForeign(theirs, false);
-    EXPECT_FALSE(find(theirs)->visible);
+    EXPECT_TRUE(eventually([&] { return find(theirs) && !find(theirs)->visible; }));
     backend->showForeign(theirs, true);
-    EXPECT_TRUE(find(theirs)->visible);
+    EXPECT_TRUE(eventually([&] { return find(theirs) && find(theirs)->visible; }));
     other->destroyWindow(theirs);
 }
 
@@ -230,5 +310,8 @@ TEST_P(BackendOnXvfb, CloseRequestOfTheWindowManagerProtocol)
     EXPECT_EQ(e.window, w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, BackendOnXvfb, ::testing::Values(24, 16),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bit"; });
+INSTANTIATE_TEST_SUITE_P(Screens, BackendOnXvfb,
+                         ::testing::Values(ScreenSetup{24, false}, ScreenSetup{16, false}, ScreenSetup{24, true}),
+                         [](const ::testing::TestParamInfo<ScreenSetup>& info) {
+                             return std::to_string(info.param.depth) + "bit" + (info.param.manager ? "Managed" : "");
+                         });

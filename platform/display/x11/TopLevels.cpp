@@ -59,6 +59,10 @@ bool describe(Connection& c, Window client, TopLevel& out)
     XWindowAttributes attrs{};
     if (!XGetWindowAttributes(c.display(), client, &attrs) || attrs.c_class == InputOnly)
         return false;
+    // Override-redirect windows that no manager has taken on are menus, tooltips and a manager's own
+    // helper windows, not the windows of programs.
+    if (attrs.override_redirect && !hasWmState(c, client))
+        return false;
     if (!readClassAndName(c, client, out.className, out.caption))
         return false;
     int x = 0, y = 0;
