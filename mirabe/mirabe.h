@@ -118,6 +118,9 @@ int StartAltShell(void);
 void ShowErrorDialog(int n);
 BOOL CALLBACK ErrorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL CALLBACK MenuOrApplicationDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+/* Formats a text holding at most one %s with productName into out (size bytes), cut at size - 1
+ * characters; the name is never read as a format. Returns the length. */
+int FormatProductText(LPSTR out, int size, LPCSTR format);
 
 /* ---- Pictures and palette (pictures.cpp) ---- */
 extern HPALETTE menuPalette;
