@@ -34,7 +34,7 @@ std::optional<WindowsVersion> parseWindowsVersion(const std::string& input)
     if (text == "95")
         return WindowsVersion{3, 95, false};
     if (text == "nt4" || text == "nt")
-        return WindowsVersion{3, 95, true};   // Windows NT 4 reports 3.95 to 16-bit programs
+        return WindowsVersion{3, 10, true};   // 16-bit programs see Windows NT as 3.10 with WF_WINNT
 
     WindowsVersion version;
     std::string_view rest = text;

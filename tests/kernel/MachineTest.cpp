@@ -30,7 +30,7 @@ TEST(WindowsVersionText, ParsesNumbersAndShortNames)
         {"4.0", true, 4, 0, false},   {"4.10", true, 4, 10, false}, {"5.0", true, 5, 0, false},
         {"3.1", true, 3, 10, false},  // one fraction digit is tenths, as Windows 3.1 reports 3.10
         {"3.10+nt", true, 3, 10, true}, {"31", true, 3, 10, false}, {"95", true, 3, 95, false},
-        {"NT4", true, 3, 95, true},   {" 3.95 ", true, 3, 95, false},
+        {"NT4", true, 3, 10, true},   {" 3.95 ", true, 3, 95, false},
         {"", false, 0, 0, false}, {"3", false, 0, 0, false}, {"3.", false, 0, 0, false}, {"3.100", false, 0, 0, false}, {"x.10", false, 0, 0, false}, {"98", false, 0, 0, false},
         {"3.10+", false, 0, 0, false}, {"-3.10", false, 0, 0, false}, {"256.0", false, 0, 0, false},
     };
