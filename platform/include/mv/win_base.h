@@ -121,7 +121,8 @@ typedef struct tagRECT {
 } RECT, *LPRECT;
 typedef const RECT* LPCRECT;
 
-/* A FARPROC is any callback; MakeProcInstance hands it back unchanged. */
-typedef intptr_t (*FARPROC)(void);
+/* A FARPROC is any callback; MakeProcInstance hands it back unchanged. It is void(void) because that
+ * is the type compilers accept as "some function" in casts to and from the real callback types. */
+typedef void (*FARPROC)(void);
 
 #endif
