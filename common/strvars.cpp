@@ -31,20 +31,21 @@ static int BuildStringVarPath(LPSTR path)
         BuildPathFromParts(windows, path, PATH_BUFFER, PATH_RESET | PATH_DRIVE | PATH_ADD_SLASH);
         AppendBounded(path, PATH_BUFFER, FALLBACK_TEMP_DIR, 0);
     }
+    /* A directory so long that the file name would be cut must not lead to a different file, and
+     * is not created either (it may be a cut form of a longer name). */
+    int directoryLength = lstrlen(path);
+    int needsBackslash = (directoryLength == 0 || path[directoryLength - 1] != '\\') ? 1 : 0;
+    if (directoryLength + needsBackslash + lstrlen(STRVAR_FILE_NAME) >= PATH_BUFFER) {
+        path[0] = '\0';
+        return 0;
+    }
+
     /* Made sure of without its trailing backslash; the outcome shows later, when writes fail. */
     lstrcpy(windows, path);
     if (lstrlen(windows) > 3)
         StripTrailingBackslash(windows);
     EnsureDirectory(windows, 1);
     AppendBackslash(path, PATH_BUFFER);
-
-    /* A directory so long that the file name would be cut must not lead to a different file. */
-    int directoryLength = lstrlen(path);
-    int nameLength = lstrlen(STRVAR_FILE_NAME);
-    if (path[directoryLength - 1] != '\\' || directoryLength + nameLength >= PATH_BUFFER) {
-        path[0] = '\0';
-        return 0;
-    }
     AppendBounded(path, PATH_BUFFER, STRVAR_FILE_NAME, 0);
     return 1;
 }

@@ -115,6 +115,13 @@ TEST(StringVarFile, UnusableDirectoryMakesWritesFailAndReadsEmpty)
     EXPECT_EQ(StringVarFilePath(path, sizeof path), 0);
     EXPECT_STREQ(path, "");
     EXPECT_FALSE(machine.exists("C:\\" + std::string(250, 'L') + "\\mvist"));
+
+    // A TEMP longer than a path buffer: its cut form is not created as a directory.
+    std::string parent = "C:\\" + std::string(100, 'A');
+    std::filesystem::create_directories(machine.hostPath(parent));
+    setEnvironment(machine, {{"TEMP", parent + "\\" + std::string(200, 'B')}});
+    EXPECT_EQ(WriteStringVar("name", "value"), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(machine.hostPath(parent)));
 }
 
 TEST(StringVars, WriteReadAndDelete)
