@@ -291,3 +291,14 @@ TEST_F(DriverTest, ProgramPathTooLongForTheManifestEndsTheRun)
     EXPECT_TRUE(started().empty());
     EXPECT_FALSE(m->exists("C:\\TEMP\\README.TXT"));
 }
+
+TEST_F(DriverTest, TheExpandedInstallerCanBeStarted)
+{
+    // A program written into TEMP through the file calls must be startable like any .EXE.
+    m->writeFile("D:\\SET\\DISK1\\SETUP.EXZ", zlibCompress("#!/bin/sh\nexit 0\n"));
+    manifest("[app]\r\n1=setup.exe,1\r\nexec=setup.exe\r\n");
+    EXPECT_EQ(runLoader("-happ"), 0);
+    auto execs = trace().events("winexec");
+    ASSERT_EQ(execs.size(), 1u);
+    EXPECT_GE(std::stoi(execs[0].at("result")), 32) << "WinExec of " << execs[0].at("cmd");
+}
