@@ -7,6 +7,7 @@
  * for no decorations, so it still stacks and focuses them; without a manager they are simply mapped.
  */
 #include "display/Backend.h"   // before Xlib, whose macros clash with the event kinds
+#include "display/x11/CursorCache.h"   // and with names of the cursor shapes
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -54,9 +56,27 @@ std::string programName()
     return kernel::asciiLower(name);
 }
 
+class X11Backend;
+// The back end that shows the program's cursor: the kernel keeps one observer of cursor changes.
+X11Backend* cursorOwner = nullptr;
+
 class X11Backend final : public Backend {
 public:
-    explicit X11Backend(std::unique_ptr<Connection> c) : c_(std::move(c)), program_(programName()) {}
+    explicit X11Backend(std::unique_ptr<Connection> c)
+        : c_(std::move(c)), cursors_(std::make_unique<x11::CursorCache>(*c_)), program_(programName())
+    {
+        cursorOwner = this;
+        kernel::setCursorObserver([this] { showCursor(); });
+    }
+
+    ~X11Backend() override
+    {
+        if (cursorOwner == this) {
+            kernel::setCursorObserver(nullptr);
+            cursorOwner = nullptr;
+        }
+        cursors_.reset();   // before the connection closes
+    }
 
     const char* name() const override { return "x11"; }
     int screenWidth() const override { return c_->screenWidth(); }
@@ -107,6 +127,8 @@ public:
         XChangeProperty(d, w, c_->atoms().netWmPid, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&pid), 1);
         setCaption(w, caption);
+        XDefineCursor(d, w, cursors_->current());
+        own_.insert(w);
         XFlush(d);
         return w;
     }
@@ -115,6 +137,7 @@ public:
     {
         if (grabbed_ == window)
             releasePointer();
+        own_.erase(window);
         XDestroyWindow(c_->display(), window);
         XFlush(c_->display());
     }
@@ -237,11 +260,22 @@ public:
     }
 
 private:
+    // The program's current cursor (or none, while ShowCursor hides it) on every window of ours.
+    void showCursor()
+    {
+        Cursor cursor = cursors_->current();
+        for (Window w : own_)
+            XDefineCursor(c_->display(), w, cursor);
+        XFlush(c_->display());
+    }
+
     // X refuses windows of size 0: the smallest is one pixel.
     static unsigned sizeOf(int extent) { return static_cast<unsigned>(std::max(extent, 1)); }
 
     std::unique_ptr<Connection> c_;
+    std::unique_ptr<x11::CursorCache> cursors_;
     std::string program_;
+    std::set<Window> own_;   // windows this back end made
     NativeWindow grabbed_ = 0;
 };
 
