@@ -81,7 +81,7 @@ TEST(WindowRun, SecondStartBringsTheFirstWindowToTheFront)
     TempMachine m;
     installProgram(PROBE, m.hostPath("C:\\PROBE.EXE"));
     // An X client of another program that covers the probe's window.
-    installScript(m, "C:\\COVER.EXE", "exec xmessage -title Cover -geometry 400x300+0+0 -timeout 2 cover\n");
+    installScript(m, "C:\\COVER.EXE", "exec xmessage -title Cover -geometry 400x300+0+0 -timeout 6 cover\n");
     fs::path trace = m.folder() / "trace.jsonl";
     ASSERT_EQ(runMvrun({"--machine", m.folder().string(), "--trace", trace.string(), "--wait", "C:\\PROBE.EXE"},
                        m.folder() / "errors.txt"),
@@ -133,7 +133,7 @@ TEST(WindowRun, SetupSeesARealChineseShellWindow)
         fs::path setupTrace = m.folder() / "setup.jsonl";
         // Inside the run: a real X client with the title, then setup run through mvrun on that display.
         installScript(m, "C:\\SHELL.EXE",
-                      std::string("xmessage -title '") + c.title + "' -geometry +0+0 shell &\nxm=$!\n"
+                      std::string("xmessage -title '") + c.title + "' -geometry +0+0 -timeout 30 shell &\nxm=$!\n"
                           "i=0; while ! xwininfo -name '" + c.title + "' >/dev/null 2>&1 && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
                           "'" MVRUN "' --machine '" + m.folder().string() + "' --cdrom '" + cd.string() +
                           "' --windows 95 --trace '" + setupTrace.string() + "' --wait 'E:\\SETUP.EXE'\n"
