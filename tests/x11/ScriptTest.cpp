@@ -93,3 +93,26 @@ TEST(Script, MistakesNameTheirLine)
         EXPECT_EQ(error, c.error) << c.text;
     }
 }
+
+TEST(Script, KeyModifiersInEitherOrder)
+{
+    struct Case {
+        const char* line;
+        int vk;
+        bool control, shift;
+    } cases[] = {
+        {"key ctrl+a", 'A', true, false},
+        {"key shift+ctrl+a", 'A', true, true},
+        {"key SHIFT+Tab", VK_TAB, false, true},
+        {"key ctrl+ctrl+1", '1', true, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(mvrun::parseScript(c.line, commands, error)) << c.line << ": " << error;
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].virtualKey, c.vk) << c.line;
+        EXPECT_EQ(commands[0].control, c.control) << c.line;
+        EXPECT_EQ(commands[0].shift, c.shift) << c.line;
+    }
+}

@@ -4,6 +4,8 @@
 #include "Script.h"
 
 #include <charconv>
+#include <string_view>
+#include <utility>
 #include <sstream>
 
 #include <windows.h>
@@ -80,13 +82,16 @@ bool parseWords(const std::vector<std::string>& w, ScriptCommand& c, std::string
         if (!count(1, 1))
             return false;
         std::string name = asciiLower(w[1]);
-        for (;;) {
-            if (name.starts_with("ctrl+"))
-                c.control = true, name.erase(0, 5);
-            else if (name.starts_with("shift+"))
-                c.shift = true, name.erase(0, 6);
-            else
-                break;
+        // Modifier prefixes, in either order: ctrl+shift+a, shift+ctrl+a.
+        for (bool more = true; more;) {
+            more = false;
+            for (auto [prefix, flag] : {std::pair<std::string_view, bool*>{"ctrl+", &c.control}, {"shift+", &c.shift}}) {
+                if (name.starts_with(prefix)) {
+                    *flag = true;
+                    name.erase(0, prefix.size());
+                    more = true;
+                }
+            }
         }
         c.virtualKey = scriptKeyCode(name);
         if (c.virtualKey == 0)
