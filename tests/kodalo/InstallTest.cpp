@@ -4,7 +4,10 @@
  * the edges of its 32000-byte pieces, replacing read-only targets, KeepExisting, dates, and paths
  * too long for their buffers.
  */
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <string>
 
 #include "LoaderFixture.h"
@@ -188,5 +191,34 @@ TEST_F(InstallTest, ExistingTargetsAreReplacedUnlessKept)
         EXPECT_EQ(c.operation("D:\\SRC\\NEW.DAT", "C:\\TEMP\\OLD.DAT", 0), 1) << "a read-only target is replaced";
         EXPECT_EQ(m->readFile("C:\\TEMP\\OLD.DAT"), "new contents");
         fs::remove(m->hostPath("C:\\TEMP\\OLD.DAT"));
+    }
+}
+
+TEST_F(InstallTest, WritesTheTargetCannotTakeFailTheOperation)
+{
+    // A file-size limit makes every write beyond its first 1000 bytes fail, as a full disk would.
+    struct Case {
+        std::string source;
+        bool compressed;
+        const char* why;
+    } cases[] = {
+        {zlibCompress(compressibleData(3000)), true, "expanded output that only the closing writes"},
+        {zlibCompress(compressibleData(50000)), true, "expanded output in whole pieces"},
+        {compressibleData(3000), false, "a plain copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m->writeFile("D:\\SRC\\IN.DAT", c.source);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = 1000;
+        auto previous = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limited);
+        int result = (c.compressed ? ExpandFile : CopyPlainFile)("D:\\SRC\\IN.DAT", "C:\\TEMP\\OUT.DAT", 0);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(fs::file_size(m->hostPath("C:\\TEMP\\OUT.DAT")), 1000u);
     }
 }
