@@ -23,6 +23,13 @@ const std::string kInstallKey = "SOFTWARE\\Morvane\\D\\P\\700\\Install";
 
 class StartupTest : public MenuTest {
 protected:
+    void TearDown() override
+    {
+        // Each start registers the menu's classes afresh, as a new program would.
+        UnregisterClass("SplashDialog", menuInstance);
+        UnregisterClass("SplashButton", menuInstance);
+        MenuTest::TearDown();
+    }
     int start(const std::string& commandLine, HINSTANCE previous = nullptr)
     {
         std::vector<char> line(commandLine.begin(), commandLine.end());
@@ -58,7 +65,8 @@ protected:
     {
         std::vector<std::string> made;
         for (const TraceFields& w : trace().events("window"))
-            made.push_back(w.at("class") + ":" + w.at("caption"));
+            if (w.at("class") != "#32770")   // dialogs are counted by dialogsShown
+                made.push_back(w.at("class") + ":" + w.at("caption"));
         return made;
     }
     std::vector<std::string> dialogsShown() const
@@ -183,9 +191,10 @@ TEST_F(StartupTest, SwitchActionsRunAtOnceAndEndWithoutAWindow)
         EXPECT_EQ(dialogsShown(), c.dialogs);
         EXPECT_TRUE(windowsMade().empty());
         EXPECT_EQ(mainWindow, nullptr);
+        EXPECT_EQ(stringVar("usb"), std::string(c.line) == "-u" ? "true" : "false")
+            << "the variables stay for what the action starts";
+        EXPECT_EQ(stringVar("product"), "700");
     }
-    EXPECT_EQ(stringVar("usb"), "true") << "the variables stay for what the action starts";
-    EXPECT_EQ(stringVar("product"), "700");
 }
 
 TEST_F(StartupTest, AnAutomaticStartWithTheProductInstalledAndShowFlagNoEndsAtOnce)
