@@ -193,12 +193,12 @@ TEST_P(BackendOnXvfb, PresentPutsOnlyTheDirtyPartOnTheScreen)
     backend->present(w, pixels, pixels.bounds());
     pixels.fill(pixels.bounds(), grey);
     pixels.set(5, 6, red);
-    backend->present(w, pixels, {0, 0, 20, 30});   // the left half only
+    backend->present(w, pixels, {0, 0, 21, 30});   // the left part only, an odd width of rows
     auto shot = automation->capture({100, 100, 140, 130});
     ASSERT_EQ(shot.width(), 40);
     EXPECT_EQ(shot.at(5, 6), red);
-    EXPECT_EQ(shot.at(19, 0), grey);
-    EXPECT_EQ(shot.at(20, 0), navy);   // not presented again
+    EXPECT_EQ(shot.at(20, 29), grey);
+    EXPECT_EQ(shot.at(21, 0), navy);   // not presented again
     EXPECT_EQ(shot.at(39, 29), navy);
     EXPECT_EQ(automation->capture({630, 470, 700, 500}).width(), 10);   // cut to the screen
 }

@@ -178,7 +178,9 @@ public:
             return;
         const x11::PixelFormat& format = c_->format();
         int bytes = format.bytesPerPixel();
-        size_t stride = static_cast<size_t>(r.width()) * bytes;
+        // Rows padded to 32 bits, the scanline quantum every server takes.
+        constexpr int kScanlinePad = 32;
+        size_t stride = (static_cast<size_t>(r.width()) * bytes + 3) & ~size_t(3);
         // Xlib frees the data with the image, so it must come from malloc.
         auto* data = static_cast<char*>(std::malloc(stride * r.height()));
         if (!data)
@@ -187,7 +189,7 @@ public:
             x11::packRow(pixels.row(r.top + y) + r.left, r.width(),
                          reinterpret_cast<uint8_t*>(data) + stride * y, format);
         XImage* image = XCreateImage(c_->display(), c_->visual(), c_->depth(), ZPixmap, 0, data,
-                                     r.width(), r.height(), format.bitsPerPixel, static_cast<int>(stride));
+                                     r.width(), r.height(), kScanlinePad, static_cast<int>(stride));
         if (!image) {
             std::free(data);
             return;
