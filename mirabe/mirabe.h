@@ -146,6 +146,14 @@ extern int focusedSlot;
 LRESULT CALLBACK SplashDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void DrawButtonText(HDC dc, LPRECT rect, LPCSTR text, COLORREF colour, int underline);
 void FillVerticalGradient(HDC dc, LPRECT rect, COLORREF from, COLORREF to);
+/* 1 when 0 <= focusedSlot < slotCount and that slot is active. */
+int FocusIsValid(void);
+/* Repaints a slot button at once without erasing (nothing for a missing button). */
+void RedrawSlotButton(HWND button);
+/* Realises menuPalette in the window's context and repaints it; the realisation count, 0 without palette. */
+LRESULT RealizeMenuPaletteIn(HWND window);
+/* Paints the window's client area from a bitmap of its size, with menuPalette realised. */
+void PaintFromBitmap(HWND window, HBITMAP picture);
 
 /* ---- Buttons (button.cpp) ---- */
 extern int buttonPressed;
