@@ -207,7 +207,10 @@ TEST(WindowRun, ScriptSnapshotsADialogAndAnswersItWithAKey)
     ASSERT_TRUE(readPng(shot, p));
     EXPECT_EQ(p.width, r - l);
     EXPECT_EQ(p.height, b - t);
-    // Windows 3.1 colours: the active caption bar, the dialog's white background.
+    // Windows 3.1 looks: the black outer line of the frame, the active caption bar, the dialog's
+    // white background.
+    EXPECT_EQ(p.at(0, p.height / 2), 0x000000u) << "frame";
+    EXPECT_EQ(p.at(p.width - 1, p.height / 2), 0x000000u) << "frame";
     EXPECT_EQ(p.at(p.width - 8, 12), 0x000080u) << "caption bar";
     EXPECT_EQ(p.at(p.width / 2, p.height - 8), 0xFFFFFFu) << "client background";
 }
