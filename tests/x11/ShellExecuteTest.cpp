@@ -73,6 +73,7 @@ TEST_F(ShellExecuteTest, FindExecutableResolvesThroughTheAssociation)
         const char* program;
     } cases[] = {
         {"README.TXT", "C:\\DOCS", 33, "C:\\WINDOWS\\VIEWER.EXE"},
+        {"README.TXT", "C:\\DOCS\\", 33, "C:\\WINDOWS\\VIEWER.EXE"},   // directory as the menu builds it
         {"C:\\DOCS\\README.TXT", nullptr, 33, "C:\\WINDOWS\\VIEWER.EXE"},
         {"C:\\APPS\\RUN.EXE", nullptr, 33, "C:\\APPS\\RUN.EXE"},      // a program is its own
         {"C:\\DOCS\\NOTE.XYZ", nullptr, 31, ""},                      // no association
@@ -138,7 +139,7 @@ TEST_F(ShellExecuteTest, DocumentOpensInItsProgramWithTheFullPathInTheGivenDirec
 
 TEST_F(ShellExecuteTest, ProgramFileStartsWithItsParameters)
 {
-    int result = code(ShellExecute(nullptr, "OPEN", "C:\\APPS\\RUN.EXE", "-a /s x", nullptr, SW_SHOWNORMAL));
+    int result = code(ShellExecute(nullptr, "OPEN", "RUN.EXE", "-a /s x", "C:\\APPS\\", SW_SHOWNORMAL));
     EXPECT_GT(result, 32);
-    EXPECT_EQ(report("run").substr(0, 9), "-a /s x|/");
+    EXPECT_EQ(report("run"), "-a /s x|" + fs::canonical(m.hostPath("C:\\APPS")).string());
 }
