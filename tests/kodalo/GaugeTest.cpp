@@ -144,7 +144,7 @@ TEST_F(GaugeTest, PaintsTheFillEdgeAndThePercentage)
         const char* text;
         const char* why;
     } cases[] = {
-        {151, 20, 0, -1, 0, 1, "  0%", "a new gauge: one blue column, two blanks before 0"},
+        {151, 20, 0, -1, 0, 1, "  0%", "a new gauge: the fill edge at the interior's left, two blanks before 0"},
         {151, 20, 0, -1, 50, 76, " 50%", "150 * 50 / 100 + 1"},
         {151, 20, 0, -1, 33, 50, " 33%", "integer division of the fill"},
         {151, 20, 0, -1, 100, 151, "100%", "full covers the right column of the frame"},
