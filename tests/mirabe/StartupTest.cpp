@@ -139,6 +139,27 @@ TEST_F(StartupTest, SwitchesSetTheModeTheAutomaticFlagAndVariables)
     EXPECT_TRUE(trace().events("beep").empty()) << "a missing mirabe.ini shows nothing";
 }
 
+TEST_F(StartupTest, TheProgramsDirectoryGivesTheSettingsPath)
+{
+    struct Case {
+        std::string module;
+        std::string directory;
+        std::string settings;   // empty: a path that does not fit, never cut
+    } cases[] = {
+        {"E:\\MIRABE.EXE", "E:", "E:\\mirabe.ini"},
+        {"E:\\enu\\set1\\MIRABE.EXE", "E:\\enu\\set1", "E:\\enu\\set1\\mirabe.ini"},
+        {"E:\\" + std::string(250, 'd') + "\\M.EXE", "E:\\" + std::string(250, 'd'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        setModule(c.module);
+        EXPECT_EQ(start(""), -1);
+        EXPECT_EQ(menuDirectory, c.directory);
+        EXPECT_EQ(stringVar("0"), c.directory);
+        EXPECT_EQ(menuIniPath, c.settings);
+    }
+}
+
 TEST_F(StartupTest, ASecondStartBringsTheRunningMenuToTheFrontAndBeeps)
 {
     placeMenu();
