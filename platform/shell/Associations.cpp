@@ -3,6 +3,8 @@
  */
 #include "shell/Associations.h"
 
+#include <cctype>
+
 #include <windows.h>
 
 #include "kernel/AsciiText.h"
@@ -54,12 +56,21 @@ std::string documentArguments(const Association& association, std::string_view d
     size_t dot = documentPath.rfind('.');
     if (dot != std::string_view::npos && dot >= lastComponentStart(documentPath))
         stem = documentPath.substr(0, dot);
+    // "^.txt" for a document README.TXT gives the document's own spelling, README.TXT.
+    std::string ownExtension = stem.size() < documentPath.size() ? std::string(documentPath.substr(stem.size())) : "";
     std::string out;
-    for (char c : args) {
-        if (c == '^')
-            out += stem;
-        else
-            out += c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != '^') {
+            out += args[i];
+            continue;
+        }
+        size_t after = i + 1 + ownExtension.size();
+        bool sameExtension = !ownExtension.empty() && after <= args.size() &&
+                             kernel::equalsNoCase(std::string_view(args).substr(i + 1, ownExtension.size()), ownExtension) &&
+                             (after == args.size() || !std::isalnum(static_cast<unsigned char>(args[after])));
+        out += sameExtension ? documentPath : stem;
+        if (sameExtension)
+            i += ownExtension.size();
     }
     return out;
 }

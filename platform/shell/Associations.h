@@ -26,8 +26,9 @@ std::optional<Association> parseAssociation(std::string_view value);
 // The association of an extension ("txt", any case) from WIN.INI; nullopt when there is none.
 std::optional<Association> lookupAssociation(std::string_view extension);
 
-// The arguments for one document: every "^" replaced by the document's path without extension;
-// without "^" the document's path follows the arguments (after a blank when there are some).
+// The arguments for one document: every "^" replaced by the document's path without extension
+// (and "^" with the document's own extension, in any case, by the whole path as the caller spelt
+// it); without "^" the document's path follows the arguments (after a blank when there are some).
 std::string documentArguments(const Association& association, std::string_view documentPath);
 
 // The extension of the last component of a DOS path, without the dot; "" when it has none.

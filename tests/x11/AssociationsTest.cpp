@@ -38,8 +38,10 @@ TEST(Associations, CaretStandsForTheDocumentWithoutItsExtension)
         const char* document;
         const char* expected;
     } cases[] = {
-        {"^.txt", "C:\\DOCS\\README.TXT", "C:\\DOCS\\README.txt"},
-        {"/p ^.wri", "E:\\MANUAL.WRI", "/p E:\\MANUAL.wri"},
+        {"^.txt", "C:\\DOCS\\README.TXT", "C:\\DOCS\\README.TXT"},          // the document's own spelling
+        {"/p ^.wri /x", "E:\\MANUAL.WRI", "/p E:\\MANUAL.WRI /x"},
+        {"^.txt", "C:\\DOCS\\README.DOC", "C:\\DOCS\\README.txt"},          // another extension
+        {"^.txtx", "C:\\A.TXT", "C:\\A.txtx"},                             // not the same extension
         {"", "C:\\DOCS\\README.TXT", "C:\\DOCS\\README.TXT"},          // no arguments: the document
         {"/r", "C:\\A.DOC", "/r C:\\A.DOC"},                           // no caret: document follows
         {"^.txt", "C:\\V1.5\\README", "C:\\V1.5\\README.txt"},         // dot of a folder is kept

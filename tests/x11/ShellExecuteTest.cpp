@@ -120,7 +120,7 @@ TEST_F(ShellExecuteTest, DocumentOpensInItsProgramWithTheFullPathInTheGivenDirec
     int result = code(ShellExecute(nullptr, nullptr, "readme.txt", "ignored", "C:\\DOCS", SW_SHOWNORMAL));
     MvSetTraceFile(nullptr);
     EXPECT_GT(result, 32);
-    EXPECT_EQ(report("viewer"), "C:\\DOCS\\README.txt|" + fs::canonical(m.hostPath("C:\\DOCS")).string());
+    EXPECT_EQ(report("viewer"), "C:\\DOCS\\README.TXT|" + fs::canonical(m.hostPath("C:\\DOCS")).string());
     // The caller's own current directory is left as it was.
     EXPECT_EQ(mv::kernel::currentDrive(), 'C');
     EXPECT_EQ(mv::kernel::currentDirectory('C'), "\\WINDOWS");
