@@ -367,9 +367,9 @@ def closing_button(ring, cross, shift):
 
 def logo():
     c = Canvas(117, 41)
-    x = draw_text(c, "MV", 4, 5, 3, 3, AMBER)
-    draw_text(c, "Inkora", x + 3, 5, 2, 3, WHITE)
-    c.rect(4, 31, 112, 34, BODY_BOTTOM)
+    x = draw_text(c, "MV", 3, 3, 3, 4, AMBER)
+    draw_text(c, "Inkora", x + 3, 3, 2, 4, WHITE)
+    c.rect(3, 34, 113, 37, BODY_BOTTOM)
     outline(c, (0, 0, 0))
     return c
 
