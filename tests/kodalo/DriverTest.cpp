@@ -33,6 +33,7 @@ struct GaugeStep {
 
 std::vector<GaugeStep> steps;
 fs::path observedTarget;
+HCURSOR cursorWhileLoading;
 
 int filesIn(const fs::path& dir)
 {
@@ -46,8 +47,11 @@ int filesIn(const fs::path& dir)
 
 LRESULT CALLBACK recordingGauge(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == GM_SETPOS)
+    if (message == GM_SETPOS) {
         steps.push_back({static_cast<int>(wParam), filesIn(observedTarget)});
+        cursorWhileLoading = SetCursor(nullptr);
+        SetCursor(cursorWhileLoading);
+    }
     return GaugeWndProc(hwnd, message, wParam, lParam);
 }
 
@@ -301,4 +305,27 @@ TEST_F(DriverTest, TheExpandedInstallerCanBeStarted)
     auto execs = trace().events("winexec");
     ASSERT_EQ(execs.size(), 1u);
     EXPECT_GE(std::stoi(execs[0].at("result")), 32) << "WinExec of " << execs[0].at("cmd");
+}
+
+TEST_F(DriverTest, WaitCursorOnlyWhileTheLoaderRuns)
+{
+    // ShowCursor's count as it stands: one up and down again.
+    auto cursorCount = [] {
+        int count = ShowCursor(TRUE);
+        ShowCursor(FALSE);
+        return count;
+    };
+    m->writeFile("D:\\SET\\DISK1\\README.TXT", "read me");
+    manifest("[app]\r\n1=readme.txt\r\nexec=setup.exe\r\n");
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    for (const char* commandLine : {"-happ", ""}) {
+        SCOPED_TRACE(commandLine);
+        SetCursor(arrow);
+        int before = cursorCount();
+        cursorWhileLoading = nullptr;
+        runLoader(commandLine);
+        EXPECT_EQ(cursorWhileLoading, LoadCursor(nullptr, IDC_WAIT));
+        EXPECT_EQ(SetCursor(arrow), arrow) << "the previous cursor is back";
+        EXPECT_EQ(cursorCount(), before);
+    }
 }
