@@ -263,6 +263,28 @@ TEST_F(StartupTest, WithoutSwitchesTheMenuWindowRunsUntilItIsClosed)
     ASSERT_EQ(windows.size(), 1u);
 }
 
+TEST_F(StartupTest, NavigationKeysReachTheMainWindowAndReturnStartsTheHighlightedSlot)
+{
+    placeMenu();
+    const struct {
+        mv::display::Event::Kind kind;
+        int key;
+    } keys[] = {
+        {mv::display::Event::Kind::KeyDown, VK_TAB},      // highlights the first slot: Install
+        {mv::display::Event::Kind::KeyDown, VK_RETURN},   // presses it
+        {mv::display::Event::Kind::KeyUp, VK_RETURN},     // starts it; Close yes ends the menu
+    };
+    for (const auto& k : keys) {
+        mv::display::Event e;
+        e.kind = k.kind;
+        e.virtualKey = k.key;
+        display->inject(e);
+    }
+    EXPECT_EQ(start(""), 0);
+    EXPECT_EQ(started(), std::vector<std::string>{"E:\\enu\\set1\\Disk1\\setup.exe"});
+    EXPECT_FALSE(IsWindow(mainWindow)) << "the closing request ended the loop";
+}
+
 TEST_F(StartupTest, TheAlternativeShellReplacesTheMenuOnCdrom)
 {
     placeMenu("Image_Has_Alt_Shell=yes\r\n");
