@@ -28,6 +28,9 @@ constexpr auto kExposeEvent = mv::display::Event::Kind::Expose;
 } // namespace
 
 #include <X11/Xlib.h>
+#ifdef MV_HAVE_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
 
 using mv::display::Backend;
 using mv::display::Event;
@@ -309,6 +312,46 @@ TEST_P(BackendOnXvfb, CloseRequestOfTheWindowManagerProtocol)
     ASSERT_TRUE(nextOf(Event::Kind::CloseRequest, e));
     EXPECT_EQ(e.window, w);
 }
+
+#ifdef MV_HAVE_XFIXES
+TEST_P(BackendOnXvfb, TheProgramsCursorShowsOverItsWindows)
+{
+    showWindow({300, 200, 400, 300}, "Cursor", "cursor");
+    automation->moveTo(350, 250);
+    automation->sync();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    // What the pointer looks like now: size, hot spot, and whether any pixel is drawn.
+    auto look = [&] {
+        XSync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        XFixesCursorImage* image = XFixesGetCursorImage(d);
+        std::string out = "none";
+        if (image) {
+            bool drawn = false;
+            for (int i = 0; i < image->width * image->height; ++i)
+                drawn = drawn || (image->pixels[i] >> 24) != 0;
+            out = std::to_string(image->width) + "x" + std::to_string(image->height) + "@" +
+                  std::to_string(image->xhot) + "," + std::to_string(image->yhot) + (drawn ? "" : " blank");
+            XFree(image);
+        }
+        return out;
+    };
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    std::string arrow = look();
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    std::string wait = look();
+    EXPECT_NE(wait, arrow);
+    EXPECT_EQ(wait.find("blank"), std::string::npos) << wait;
+    ShowCursor(FALSE);
+    EXPECT_NE(look().find("blank"), std::string::npos) << "hidden";
+    ShowCursor(TRUE);
+    EXPECT_EQ(look(), wait);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(look(), arrow);
+    XCloseDisplay(d);
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackendOnXvfb,
                          ::testing::Values(ScreenSetup{24, false}, ScreenSetup{16, false}, ScreenSetup{24, true}),
