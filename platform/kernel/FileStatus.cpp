@@ -6,6 +6,7 @@
  * system and archive are accepted and forgotten. Directories never get the read-only attribute: on
  * the host it would keep files from being made in them, which DOS does not do.
  */
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,8 +125,21 @@ FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
     struct stat st {};
     if (stat(path->host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (writes && isReadOnly(st))))
         return nullptr;
-    std::string mode = lpMode;
-    if (mode.find('e') == std::string::npos)
-        mode += 'e';   // close-on-exec: programs started later do not inherit the stream
-    return std::fopen(path->host.c_str(), mode.c_str());
+    // fopen's mode as open() flags, so that a new file gets the permissions of its kind (a program
+    // file is created executable); close-on-exec, so programs started later do not inherit it.
+    bool update = std::strchr(lpMode, '+') != nullptr;
+    int flags = O_CLOEXEC | (update ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
+    if (lpMode[0] == 'w')
+        flags |= O_CREAT | O_TRUNC;
+    else if (lpMode[0] == 'a')
+        flags |= O_CREAT | O_APPEND;
+    else if (lpMode[0] != 'r')
+        return nullptr;
+    int fd = ::open(path->host.c_str(), flags, newFileMode(path->host.native()));
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = ::fdopen(fd, lpMode);
+    if (!stream)
+        ::close(fd);
+    return stream;
 }

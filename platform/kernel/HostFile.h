@@ -26,6 +26,11 @@ inline bool isReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) ==
 
 inline bool hasWildcard(std::string_view path) { return path.find_first_of("?*") != std::string_view::npos; }
 
+// Permission bits for a file the programs create (reduced by the umask). DOS knows a program by its
+// extension, so a file created as .EXE, .COM, .BAT or .PIF can be started at once, as an installer
+// that a loader has just expanded must be; every other file is not executable.
+mode_t newFileMode(std::string_view hostPath);
+
 // The DOS error for a path that resolved but does not exist: file not found when only the last
 // component is missing and its parent is a directory, else path not found.
 int missingPathError(const ResolvedPath& path);

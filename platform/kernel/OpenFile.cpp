@@ -27,7 +27,6 @@ namespace mv::kernel {
 
 namespace {
 
-constexpr mode_t NewFileMode = 0666;    // reduced by the umask, as for any host program
 constexpr unsigned AccessBits = 0x0003;
 constexpr unsigned ShareBits = 0x0070;
 
@@ -45,10 +44,11 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool crea
         claim.writes = true;
     int flags = O_CLOEXEC | (create ? O_CREAT : 0);
     // Writers get a readable descriptor too when the host allows it: sharing claims are read locks.
-    int fd = open(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), NewFileMode);
+    mode_t mode = newFileMode(path.host.native());
+    int fd = open(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), mode);
     bool lockable = fd >= 0;
     if (fd < 0 && claim.writes && errno == EACCES) {
-        fd = open(path.host.c_str(), flags | O_WRONLY, NewFileMode);
+        fd = open(path.host.c_str(), flags | O_WRONLY, mode);
     }
     if (fd < 0)
         return fail(of, errno == ENOENT || errno == ENOTDIR ? missingPathError(path) : dos_error::AccessDenied);

@@ -346,3 +346,33 @@ TEST_F(Files, StreamsOnDosPaths)
     EXPECT_EQ(DosOpenStream("C:\\NODIR\\X", "rb"), nullptr);
     EXPECT_EQ(DosOpenStream("C:\\DATA", "rb"), nullptr);
 }
+
+TEST_F(Files, NewProgramFilesCanBeStarted)
+{
+    // DOS tells programs by their extension: a file created as SETUP.EXE must be startable at once
+    // (a loader expands an installer and starts it), a data file never becomes executable.
+    struct Case {
+        const char* path;
+        bool stream;
+        bool executable;
+    } cases[] = {
+        {"C:\\TEMP\\SETUP.EXE", false, true}, {"C:\\TEMP\\INSTALL.bat", true, true},
+        {"C:\\TEMP\\TOOL.Com", false, true},  {"C:\\TEMP\\README.TXT", false, false},
+        {"C:\\TEMP\\DATA.EXZ", true, false},  {"C:\\TEMP\\NOEXT", true, false},
+    };
+    for (const auto& c : cases) {
+        if (c.stream) {
+            FILE* out = DosOpenStream(c.path, "wb");
+            ASSERT_NE(out, nullptr) << c.path;
+            std::fclose(out);
+        } else {
+            OFSTRUCT of{};
+            HFILE file = OpenFile(c.path, &of, OF_CREATE | OF_WRITE);
+            ASSERT_NE(file, HFILE_ERROR) << c.path;
+            _lclose(file);
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(m.hostPath(c.path).c_str(), &st), 0) << c.path;
+        EXPECT_EQ((st.st_mode & S_IXUSR) != 0, c.executable) << c.path;
+    }
+}

@@ -13,7 +13,7 @@
 
 namespace {
 
-intptr_t sampleProcedure() { return 0; }
+void sampleProcedure() {}
 
 TEST(Module, StartReadsParentVariablesAndModuleNameIsCopiedSafely)
 {
