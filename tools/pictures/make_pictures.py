@@ -65,7 +65,9 @@ def ix(rgb):
 # ---------------------------------------------------------------------------------------------
 # A canvas of colours with a coverage flag per pixel (the outline a mask is made from).
 class Canvas:
-    def __init__(self, w, h, fill=(0, 0, 0)):
+    # The backdrop behind every drawing is a light grey, as artwork drawn on a button face; the masks
+    # keep it off the screen.
+    def __init__(self, w, h, fill=(192, 192, 192)):
         self.w, self.h = w, h
         self.px = [[fill] * w for _ in range(h)]
         self.on = [[False] * w for _ in range(h)]
