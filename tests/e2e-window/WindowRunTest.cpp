@@ -229,3 +229,26 @@ TEST(WindowRun, AFailingScriptCommandStopsTheRunWithStatusOne)
     EXPECT_EQ(readText(errors),
               "mvrun: script line 1: wait-window NoSuchClass 300: no visible window of class NoSuchClass after 300 ms\n");
 }
+
+TEST(WindowRun, WithoutWaitTheProgramsEndWithTheScript)
+{
+    TempMachine m;
+    fs::path probe = m.hostPath("C:\\PROBE.EXE");
+    installProgram(PROBE, probe);
+    fs::path script = m.folder() / "look.script";
+    std::ofstream(script) << "wait-window #32770 8000\n";   // the dialog stays open
+    fs::path trace = m.folder() / "trace.jsonl";
+    ASSERT_EQ(runMvrun({"--machine", m.folder().string(), "--script", script.string(), "--trace", trace.string(),
+                        "C:\\PROBE.EXE", "dialog"},
+                       m.folder() / "errors.txt"),
+              0)
+        << readText(m.folder() / "errors.txt");
+    EXPECT_EQ(events(trace, "window").size(), 1u) << "the dialog came up";
+    EXPECT_TRUE(events(trace, "exit").empty()) << "the probe was stopped, it did not end by itself";
+    // No process of the probe is left behind.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        auto exe = fs::read_symlink(entry.path() / "exe", ec);
+        EXPECT_FALSE(!ec && exe == fs::canonical(probe)) << "left running: " << entry.path();
+    }
+}
