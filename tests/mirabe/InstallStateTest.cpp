@@ -163,6 +163,7 @@ TEST_F(InstallStateTest, DrivesAreClassifiedByTypeAndDeviceParameters)
     } cases[] = {
         {'A', "removable:7", DRIVE_CLASS_DISKETTE, 0, 1, 0, 0},
         {'J', "removable:0", DRIVE_CLASS_DISKETTE, 0, 1, 0, 0},
+        {'K', "removable:8", DRIVE_CLASS_DISKETTE, 1, 0, 0, 0},   // holds more than a diskette: fixed
         {'G', "removable:9", DRIVE_CLASS_REMOVABLE, 0, 0, 0, 0},
         {'H', "removable:5", DRIVE_CLASS_REMOVABLE, 0, 0, 0, 0},
         {'C', "fixed", DRIVE_CLASS_FIXED, 1, 0, 0, 0},
