@@ -19,7 +19,6 @@ HPALETTE menuPalette = 0;
 #define MAX_COLOUR_ENTRIES 256      /* an 8-bit picture's full table; larger tables are not pictures we read */
 #define MAX_PICTURE_SIDE 32767L     /* GDI coordinates are 16-bit signed */
 #define BLOCK_PREFIX 16             /* room before a file block for its global-memory handle, kept aligned */
-#define RLE_GUARD_BYTES 2           /* an end-of-picture mark behind run-length pixels */
 #define ROP_AND_NOT_SOURCE 0x00220326L  /* destination AND NOT source: clears the picture under white mask pixels */
 
 /* ---- Colour counts ---- */
@@ -320,7 +319,7 @@ BITMAPINFOHEADER* ReadDibFile(LPCSTR path)
         _lclose(file);
         return 0;
     }
-    block = GrowDibBlock(block, headSize + pixelSize + RLE_GUARD_BYTES);
+    block = GrowDibBlock(block, headSize + pixelSize);
     if (!block) {
         _lclose(file);
         return 0;
@@ -331,9 +330,6 @@ BITMAPINFOHEADER* ReadDibFile(LPCSTR path)
         _lclose(file);
         return 0;
     }
-    /* A stream that never ends itself stops here rather than past the block. */
-    pixels[pixelSize] = 0;
-    pixels[pixelSize + 1] = 1;
     _lclose(file);
     return block;
 }

@@ -194,6 +194,8 @@ TEST_F(PictureFileTest, RefusesBrokenLargeAndHostileFiles)
     beyond.offBits = 0x7FFFFFF0;
     FileSpec odd;
     odd.bits = 7;
+    FileSpec unsizedRuns;   // run-length data must say how long its stream is
+    unsizedRuns.compression = BI_RLE8;
     const Case cases[] = {
         {"truncated pixels", FileSpec{}, 10},
         {"header cut short", FileSpec{}, 14 + 40 + 1024 + 3060 - 34},
@@ -206,6 +208,7 @@ TEST_F(PictureFileTest, RefusesBrokenLargeAndHostileFiles)
         {"width that overflows the row size", wide, 0},
         {"pixel offset beyond the file", beyond, 0},
         {"unsupported depth", odd, 0},
+        {"run-length picture without a stream size", unsizedRuns, 0},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> bytes = MakeFile(c.spec);
