@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The menu run by mvrun on small CD trees, judged by the trace: the switch actions it starts,
-the error dialog it shows, the automatic starts that end without a window, and the chain from
-setup through the menu to the installer.
+the error dialog it shows, the automatic starts that end without a window, the menu window on X
+driven by the keyboard, and the chain from setup through the menu to the installer.
 
 usage: mirabe_e2e.py --mvrun PATH --mvreg PATH --mirabe PATH --setup PATH
 """
 import argparse
 import json
 import os
+import struct
 import shutil
 import subprocess
 import sys
@@ -77,15 +78,18 @@ def make_cd(cd, mirabe, setup, record):
         write(os.path.join(cd, "MVSETUP.INI"), CD_SETTINGS)
 
 
-def run(args, work, program, words, registry=()):
+def run(args, work, program, words, registry=(), script=None):
     machine = os.path.join(work, "machine")
     trace = os.path.join(work, "trace.jsonl")
     for key, value in registry:
         subprocess.run([args.mvreg, "--machine", machine, "set", key, value], check=True,
                        capture_output=True, timeout=30)
+    # Without a script nothing is shown; with one, mvrun brings its own X server.
+    display = ["--script", script] if script else ["--display", "memory"]
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "MV_MACHINE")}
     done = subprocess.run([args.mvrun, "--machine", machine, "--cdrom", os.path.join(work, "cd"),
-                           "--windows", "95", "--display", "memory", "--dialogs", "auto", "--trace", trace,
-                           "--wait", program] + words, capture_output=True, text=True, timeout=60)
+                           "--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace,
+                           "--wait", program] + words, capture_output=True, text=True, timeout=90, env=env)
     return done, read_trace(trace), machine
 
 
@@ -110,6 +114,36 @@ def menu_case(args, why, words, registry, expect_started, expect_dialogs, after=
         check(exits == [0], "%s: exit events %s" % (why, exits))
         if after:
             after(machine)
+
+
+def png_size(path):
+    with open(path, "rb") as png:
+        head = png.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def window_case(args):
+    why = "the menu window on X: Tab and Return start the Install slot and close the menu"
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        record = os.path.join(work, "installer-ran")
+        make_cd(os.path.join(work, "cd"), args.mirabe, None, record)
+        shot = os.path.join(work, "menu.png")
+        script = os.path.join(work, "menu.script")
+        write(script, "wait-window SplashDialog 8000\nsleep 300\nsnapshot %s SplashDialog\n"
+                      "key tab\nkey return\n" % shot)
+        done, trace, _ = run(args, work, MENU_DOS, [], script=script)
+        check(done.returncode == 0, "%s: mvrun status %d: %s" % (why, done.returncode, done.stderr.strip()))
+        menus = [(e["class"], e["caption"]) for e in events(trace, "MIRABE", "window") if e["class"] == "SplashDialog"]
+        check(menus == [("SplashDialog", "700")], "%s: windows %s" % (why, menus))
+        check(os.path.exists(shot) and png_size(shot) == (610, 354),
+              "%s: snapshot of the window: %s" % (why, png_size(shot) if os.path.exists(shot) else "missing"))
+        started = [e["cmd"] for e in events(trace, "MIRABE", "winexec") if e["result"] >= 32]
+        check(started == [INSTALLER_DOS + " -s"], "%s: started %s" % (why, started))
+        check(os.path.exists(record), "%s: the installer did not run" % why)
+        exits = [e["code"] for e in events(trace, "MIRABE", "exit")]
+        check(exits == [0], "%s: exit events %s" % (why, exits))
 
 
 def chain_case(args):
@@ -152,6 +186,7 @@ def main():
 
     menu_case(args, "-a installed with ShowFlag 0 ends without a window", ["-a"],
               installed + ((INSTALL_KEY + "\\ShowFlag", "0"),), [], [], show_flag_is_back)
+    window_case(args)
     chain_case(args)
 
     for failure in failures:
