@@ -1,9 +1,15 @@
 /*
- * Beep.cpp -- MessageBeep: the sound a program makes instead of a message, recorded in the trace
- * ({"ev":"beep","type":N}) so that runs without a person can see it.
+ * Beep.cpp -- MessageBeep: the sound a program makes instead of a message. It rings the display's
+ * bell (nothing without a display) and is recorded in the trace ({"ev":"beep","type":N}) so that
+ * runs without a person can see it.
  */
 #include <windows.h>
 
 #include "Trace.h"
+#include "display/Backend.h"
 
-void WINAPI MessageBeep(UINT uType) { mv::trace::Event("beep").num("type", uType).emit(); }
+void WINAPI MessageBeep(UINT uType)
+{
+    mv::trace::Event("beep").num("type", uType).emit();
+    mv::display::current().bell();
+}
