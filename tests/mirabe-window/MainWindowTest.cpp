@@ -258,3 +258,28 @@ TEST_F(MenuWindowTest, PaletteMessages)
     menuPalette = palette;
     DestroyWindow(window);
 }
+
+// The logo by language: "nec" in any case asks for pictures 136/137, which are not delivered. The
+// labels are drawn in every language (the system font's face for JPN and NEC).
+TEST_F(MenuWindowTest, LogoAndLabelsByLanguage)
+{
+    struct Case { const char* language; bool logo; };
+    for (Case c : {Case{"ENU", true}, Case{"JPN", true}, Case{"nec", false}, Case{"NEC", false}}) {
+        lstrcpy(languageCode, c.language);
+        setSlot(0, ACTION_INSTALL, 1);
+        slotCount = 1;
+        HWND window = createMainWindow();
+        UpdateWindow(GetDlgItem(window, 0));
+        int label = 0;
+        for (int y = 0; y < 55; y++)
+            for (int x = 63; x < 200; x++)
+                label += SameColour(BitmapPixel(slotTable[0].faceBitmap[0], x, y), RGB(255, 255, 255));
+        EXPECT_GT(label, 40) << c.language;
+        int logoPixels = 0;
+        for (int y = 10; y < 51; y++)
+            for (int x = 10; x < 127; x++)
+                logoPixels += !SameColour(BitmapPixel(backBuffer, x, y), RGB(0, 0, 128));
+        EXPECT_EQ(logoPixels > 300, c.logo) << c.language;
+        DestroyWindow(window);
+    }
+}
