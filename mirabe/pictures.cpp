@@ -198,7 +198,8 @@ static int PictureHeaderUsable(const BITMAPINFOHEADER* header)
     }
 }
 
-/* Bytes of uncompressed pixel rows: each row rounded up to whole 32-bit words. */
+/* Bytes of uncompressed pixel rows: each row rounded up to whole 32-bit words. With both sides at
+ * most 32,767 and at most 24 bits a pixel the product stays below 2^32. */
 static DWORD PixelBytes(const BITMAPINFOHEADER* header)
 {
     LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
