@@ -7,42 +7,18 @@ while the gauge moves.
 usage: kodalo_e2e.py --mvrun PATH --kodalo PATH [--snapshot-dir DIR]
 """
 import argparse
-import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e import check, failures, read_png, read_trace, write  # noqa: E402
+
 # A date in the past on an even second, as the two-second file dates keep it.
 CD_DATE = 1262347200  # 2010-01-01 12:00:00 UTC
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def read_trace(path):
-    events = []
-    with open(path, encoding="utf-8") as trace:
-        for line in trace:
-            event = json.loads(line)
-            for key in ("t", "pid", "prog", "ev"):
-                check(key in event, "trace line without %s: %s" % (key, line.strip()))
-            events.append(event)
-    return events
-
-
-def write(path, data, date=CD_DATE):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(data)
-    os.utime(path, (date, date))
 
 
 def find(folder, name):
@@ -59,7 +35,7 @@ def make_cd(cd, kodalo, manifest, files):
     with open(os.path.join(cd, "DISK1", "KODALO.INI"), "w", newline="") as ini:
         ini.write(manifest)
     for path, data in files.items():
-        write(os.path.join(cd, path), data)
+        write(os.path.join(cd, path), data, CD_DATE)
 
 
 def run_mvrun(mvrun, work, cd, words, extra=()):
@@ -124,42 +100,6 @@ def nothing_to_do(mvrun, kodalo, work):
     loader = [e for e in events if e["prog"] == "KODALO"]
     check(not [e for e in loader if e["ev"] == "winexec"], "no section: something was started")
     check([e["code"] for e in loader if e["ev"] == "exit"] == [-1], "no section: exit events")
-
-
-def read_png(path):
-    """Width, height and rows of (r, g, b) tuples of an 8-bit RGB or RGBA PNG without interlace."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, width, height, channels = 8, b"", 0, 0, 3
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), "unexpected PNG format"
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, previous = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = previous[i], previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
 
 
 def snapshot_while_loading(mvrun, kodalo, work, keep_dir):

@@ -6,13 +6,14 @@ driven by the keyboard, and the chain from setup through the menu to the install
 usage: mirabe_e2e.py --mvrun PATH --mvreg PATH --mirabe PATH --setup PATH
 """
 import argparse
-import json
 import os
-import struct
 import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e import check, failures, png_size, read_trace, write  # noqa: E402
 
 MENU = "enu/set1/Disk1/win95"
 MENU_DOS = "E:\\enu\\set1\\Disk1\\win95\\mirabe.exe"
@@ -41,26 +42,6 @@ INSTALLED_TEXTS = [
     "you must first select uninstall, reboot the PC, and then select install again.",
     "Click OK to continue.",
 ]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def read_trace(path):
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8") as trace:
-        return [json.loads(line) for line in trace if line.strip()]
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", newline="") as out:
-        out.write(text)
 
 
 def make_cd(cd, mirabe, setup, record):
@@ -114,14 +95,6 @@ def menu_case(args, why, words, registry, expect_started, expect_dialogs, after=
         check(exits == [0], "%s: exit events %s" % (why, exits))
         if after:
             after(machine)
-
-
-def png_size(path):
-    with open(path, "rb") as png:
-        head = png.read(24)
-    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n":
-        return None
-    return struct.unpack(">II", head[16:24])
 
 
 def window_case(args):

@@ -5,12 +5,14 @@ command text, and how many beeps it gives when it cannot. Also runs the demo scr
 usage: setup_e2e.py --mvrun PATH --setup PATH --demo PATH --build DIR
 """
 import argparse
-import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e import check, failures, read_trace  # noqa: E402
 
 SETTINGS = "\r\n".join([
     "[Setup]", "location=cdrom",
@@ -33,24 +35,6 @@ CASES = [
      "E:\\enu\\set2\\Disk1\\winnt\\mirabe.exe /e -v x=1", 0),
     ("no settings file beside setup beeps twice", "95", ["-a"], None, None, 2),
 ]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def read_trace(path):
-    events = []
-    with open(path, encoding="utf-8") as trace:
-        for line in trace:
-            event = json.loads(line)
-            for key in ("t", "pid", "prog", "ev"):
-                check(key in event, "trace line without %s: %s" % (key, line.strip()))
-            events.append(event)
-    return events
 
 
 def make_cd(folder, setup, settings, records):
