@@ -11,6 +11,8 @@
 #include "gdi/Blit.h"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "gdi/Brush.h"
@@ -219,26 +221,35 @@ BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWO
                : FALSE;
 }
 
+namespace {
+
+// The surface position of a context's logical point, when the context may draw there.
+std::optional<std::pair<int, int>> drawablePoint(DeviceContext* dc, int x, int y)
+{
+    if (!dc)
+        return std::nullopt;
+    int sx = int(clampCoordinate(x + (long long)dc->origin.x)), sy = int(clampCoordinate(y + (long long)dc->origin.y));
+    if (!dc->drawable().contains(sx, sy))
+        return std::nullopt;
+    return std::pair{sx, sy};
+}
+
+} // namespace
+
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF crColor)
 {
     DeviceContext* dc = lookupDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    int sx = int(clampCoordinate(x + (long long)dc->origin.x)), sy = int(clampCoordinate(y + (long long)dc->origin.y));
-    if (!dc->drawable().contains(sx, sy))
+    auto point = drawablePoint(dc, x, y);
+    if (!point)
         return CLR_INVALID;
     Pixel p = dc->toPixel(crColor);
-    dc->surface->set(sx, sy, p);
+    dc->surface->set(point->first, point->second, p);
     return colorOf(p);
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
 {
     DeviceContext* dc = lookupDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    int sx = int(clampCoordinate(x + (long long)dc->origin.x)), sy = int(clampCoordinate(y + (long long)dc->origin.y));
-    if (!dc->drawable().contains(sx, sy))
-        return CLR_INVALID;
-    return colorOf(dc->surface->at(sx, sy));
+    auto point = drawablePoint(dc, x, y);
+    return point ? colorOf(dc->surface->at(point->first, point->second)) : CLR_INVALID;
 }
