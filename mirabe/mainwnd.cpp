@@ -12,6 +12,11 @@
 HBITMAP backBuffer = 0;
 int focusedSlot = -1;
 
+/* Set by the Return press that pressed the focused slot, so that only its own release launches.
+ * A release whose press went elsewhere (the Return that closed a message dialog of the last launch)
+ * would otherwise start the slot again and bring the dialog straight back. */
+static int returnPressed = 0;
+
 #define TITLE_BAND_HEIGHT 65
 #define TITLE_COLOUR RGB(0, 0, 128)
 #define BODY_TOP_COLOUR RGB(0, 13, 207)
@@ -280,6 +285,7 @@ static int NextActiveSlot(int from, int forward)
 
 static void OnKeyDown(HWND window, WPARAM key)
 {
+    returnPressed = 0;
     if (FocusIsValid()) {
         HWND before = GetDlgItem(window, focusedSlot);
         switch (key) {
@@ -295,6 +301,7 @@ static void OnKeyDown(HWND window, WPARAM key)
         case VK_RETURN:
             if (slotTable[focusedSlot].state == 1)
                 slotTable[focusedSlot].state = 2;
+            returnPressed = slotTable[focusedSlot].state == 2;
             break;
         default:
             break;
@@ -317,7 +324,10 @@ static void OnKeyDown(HWND window, WPARAM key)
 
 static void OnKeyUp(WPARAM key)
 {
-    if (key == VK_RETURN && FocusIsValid() && slotTable[focusedSlot].state == 2)
+    if (key != VK_RETURN || !returnPressed)
+        return;
+    returnPressed = 0;
+    if (FocusIsValid() && slotTable[focusedSlot].state == 2)
         LaunchSlot(focusedSlot);
 }
 

@@ -190,6 +190,10 @@ TEST_F(MenuWindowTest, ReturnThenReleaseLaunchesTheHighlightedSlotOnce)
     SendMessage(window, WM_KEYUP, VK_RETURN, 0);
     EXPECT_EQ(takeClosingRequests(), 1);
     EXPECT_EQ(slotTable[1].state, 2);
+    // The slot stays pressed; a later release whose press this window never saw (the Return that
+    // closed the message dialog of the launch) must not launch it again.
+    SendMessage(window, WM_KEYUP, VK_RETURN, 0);
+    EXPECT_EQ(takeClosingRequests(), 0) << "a second release of the same press";
 
     // A closing request delivered destroys the window and ends the loop.
     PostMessage(window, WM_USER, 0, 0);
