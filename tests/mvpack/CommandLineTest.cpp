@@ -1,0 +1,113 @@
+/*
+ * CommandLineTest.cpp -- the mvpack binary as an author runs it: packing beside the file and with
+ * -o, --check and --list, and the refusals (exit 2, nothing written) and host errors (exit 1).
+ */
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PackedStream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MvpackCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "mvpackcli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        write("setup.exe", "program bytes");
+        write("readme.txt", "read me");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name)
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Runs mvpack in the folder; the exit status, with stdout and stderr in out and err.
+    int run(const std::string& args)
+    {
+        std::string command = "cd '" + dir.string() + "' && '" MVPACK_BINARY "' " + args + " >out.log 2>err.log";
+        int status = std::system(command.c_str());
+        out = read("out.log");
+        err = read("err.log");
+        fs::remove(dir / "out.log");
+        fs::remove(dir / "err.log");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    size_t files() { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
+    fs::path dir;
+    std::string out, err;
+};
+
+} // namespace
+
+TEST_F(MvpackCommand, PacksBesideTheFileAndChecks)
+{
+    ASSERT_EQ(run("setup.exe readme.txt"), 0) << err;
+    EXPECT_EQ(mv::authoring::expandStream(read("setup.exz")).bytes, "program bytes");
+    EXPECT_EQ(mv::authoring::expandStream(read("readme.txz")).bytes, "read me");
+    EXPECT_EQ(run("--check setup.exz setup.exe"), 0) << err;
+
+    ASSERT_EQ(run("-o other.pak readme.txt"), 0) << err;
+    EXPECT_EQ(mv::authoring::expandStream(read("other.pak")).bytes, "read me");
+
+    // A packed file that does not match, or is no stream at all: exit 1 with the reason.
+    EXPECT_EQ(run("--check readme.txz setup.exe"), 1);
+    EXPECT_NE(err.find("bytes"), std::string::npos) << err;
+    write("same.exe", "program bytez");
+    EXPECT_EQ(run("--check setup.exz same.exe"), 1);
+    EXPECT_NE(err.find("at byte 12"), std::string::npos) << err;
+    EXPECT_EQ(run("--check readme.txt setup.exe"), 1);
+}
+
+TEST_F(MvpackCommand, MistakesAreRefusedBeforeAnythingIsWritten)
+{
+    write("data.exz", "x");
+    write("a.exe", "1");
+    write("a.exf", "2");
+    const struct {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"", 2},
+        {"setup.exe data.exz", 2},         // already a packed name; setup.exe is not packed either
+        {"a.exe A.EXF", 2},                // two outputs that the CD cannot tell apart
+        {"-o x.pak setup.exe readme.txt", 2},
+        {"-o setup.exe setup.exe", 2},     // onto itself
+        {"-o", 2},
+        {"--bogus setup.exe", 2},
+        {"--check setup.exz", 2},
+        {"--list kodalo.ini", 2},
+        {"missing.exe", 1},
+        {"--list missing.ini app", 1},
+    };
+    size_t before = files();
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), c.status) << c.args;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << ": " << err;
+        EXPECT_EQ(files(), before) << c.args;
+    }
+}
+
+TEST_F(MvpackCommand, ListsTheSourcesOfASection)
+{
+    write("kodalo.ini", "[app]\r\n1=setup.exe,1\r\n2=readme.txt\r\n3=,1\r\n4=data.cab,0,1\r\nexec=setup.exe\r\n");
+    ASSERT_EQ(run("--list kodalo.ini APP"), 0) << err;
+    EXPECT_EQ(out, "setup.exz\nreadme.txt\n..\\data.cab\n");
+    EXPECT_EQ(run("--list kodalo.ini other"), 2);
+}
