@@ -7,9 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "HostFolder.h"
 #include "PackedStream.h"
 
 namespace fs = std::filesystem;
@@ -20,24 +19,11 @@ class MvpackCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "mvpackcli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         write("setup.exe", "program bytes");
         write("readme.txt", "read me");
     }
-    void TearDown() override { fs::remove_all(dir); }
-    void write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name)
-    {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
+    std::string read(const std::string& name) { return folder.read(name); }
     // Runs mvpack in the folder; the exit status, with stdout and stderr in out and err.
     int run(const std::string& args)
     {
@@ -49,8 +35,9 @@ protected:
         fs::remove(dir / "err.log");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    size_t files() { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
-    fs::path dir;
+    size_t files() { return folder.count(); }
+    HostFolder folder;
+    const fs::path& dir = folder.path();
     std::string out, err;
 };
 

@@ -5,35 +5,25 @@
  */
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "HostFolder.h"
 #include "ManifestSources.h"
 #include "ScratchMachine.h"
 
-namespace fs = std::filesystem;
 using namespace mv::authoring;
 
 namespace {
 
 class ManifestTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "mvmanifest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        cd = pattern;
-    }
-    void TearDown() override { fs::remove_all(cd); }
     Manifest read(const std::string& ini, const std::string& section)
     {
         // Written in upper case: the CD answers to kodalo.ini all the same.
-        std::ofstream(cd / "KODALO.INI", std::ios::binary) << ini;
+        cd.write("KODALO.INI", ini);
         std::string error;
-        EXPECT_TRUE(machine.open(cd, 'E', error)) << error;
+        EXPECT_TRUE(machine.open(cd.path(), 'E', error)) << error;
         return readManifest("E:\\kodalo.ini", section);
     }
-    fs::path cd;
+    HostFolder cd;
     ScratchMachine machine;
 };
 

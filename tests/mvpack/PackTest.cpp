@@ -9,10 +9,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "HostFiles.h"
+#include "HostFolder.h"
 #include "PackedName.h"
 #include "PackedStream.h"
 #include "Packer.h"
@@ -22,35 +22,16 @@ using namespace mv::authoring;
 
 namespace {
 
-class HostFolder : public ::testing::Test {
+class PackFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "mvpack-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
-    }
-    void write(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     std::string read(const fs::path& path)
     {
         std::string bytes, error;
         EXPECT_TRUE(readHostFile(path, bytes, error)) << error;
         return bytes;
     }
-    size_t entries()
-    {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-    }
-    fs::path dir;
+    HostFolder folder;
+    const fs::path& dir = folder.path();
 };
 
 std::string randomBytes(size_t size)
@@ -95,12 +76,12 @@ TEST(PackedNameTest, LastCharacterBecomesZ)
     }
 }
 
-TEST_F(HostFolder, PackedFileExpandsToOriginalAndKeepsItsTime)
+TEST_F(PackFolder, PackedFileExpandsToOriginalAndKeepsItsTime)
 {
     const std::string contents[] = {"", "x", std::string(100000, 'a'), randomBytes(70000)};
     for (const std::string& original : contents) {
         fs::path input = dir / "file.bin", output = dir / "file.biz";
-        write(input, original);
+        folder.write("file.bin", original);
         auto when = fs::last_write_time(input) - std::chrono::hours(24 * 400);
         fs::last_write_time(input, when);
         std::string error;
@@ -115,30 +96,30 @@ TEST_F(HostFolder, PackedFileExpandsToOriginalAndKeepsItsTime)
         EXPECT_EQ(plain, original);
         EXPECT_EQ(fs::last_write_time(output), when);
         EXPECT_EQ(expandStream(stream).bytes, original);
-        EXPECT_EQ(entries(), 2u) << "no temporary file stays";
+        EXPECT_EQ(folder.count(), 2u) << "no temporary file stays";
     }
 }
 
-TEST_F(HostFolder, PackingReplacesAnOldOutputWholly)
+TEST_F(PackFolder, PackingReplacesAnOldOutputWholly)
 {
     fs::path input = dir / "a.txt", output = dir / "a.txz";
-    write(output, std::string(5000, 'o'));
-    write(input, "new");
+    folder.write("a.txz", std::string(5000, 'o'));
+    folder.write("a.txt", "new");
     std::string error;
     ASSERT_TRUE(packFile(input, output, error)) << error;
     EXPECT_EQ(expandStream(read(output)).bytes, "new");
 }
 
-TEST_F(HostFolder, FailedWriteLeavesTargetAndNoTemporaryFile)
+TEST_F(PackFolder, FailedWriteLeavesTargetAndNoTemporaryFile)
 {
     fs::path target = dir / "out.exz";
-    write(target, "old");
+    folder.write("out.exz", "old");
     std::string error;
     // The time source is missing: the write fails after the bytes went to the temporary file.
     EXPECT_FALSE(writeFileAtomically(target, "new", dir / "missing", error));
     EXPECT_NE(error.find("out.exz"), std::string::npos) << error;
     EXPECT_EQ(read(target), "old");
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(folder.count(), 1u);
 
     EXPECT_FALSE(writeFileAtomically(dir / "no-such-folder" / "out.exz", "new", {}, error));
     EXPECT_FALSE(packFile(dir / "missing.exe", dir / "missing.exz", error));
