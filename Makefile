@@ -28,7 +28,7 @@ test-unit: build
 	ctest --test-dir build -L unit --output-on-failure -j$(JOBS)
 
 demo: build
-	@bash examples/run-demo.sh
+	@bash examples/demo.sh
 
 bench: build
 	@bash bench/run.sh
