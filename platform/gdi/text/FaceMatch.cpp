@@ -61,6 +61,10 @@ FaceChoice runMatch(const LOGFONT& request)
         choice.family = FF_SWISS;
         face.clear();
     }
+    // The sans font is asked for as Arial first: fontconfig gives its metric twin where one is
+    // installed, whose widths are close to the Windows screen fonts, so dialogs laid out in their
+    // units keep their line breaks; without it the generic sans font serves.
+    std::string requested = face.empty() && choice.family == FF_SWISS ? std::string("Arial") : face;
 
     // Without a match (a host without fonts) the font still reports the face it was asked for.
     choice.faceName = alias.empty() ? face : std::string(alias);
@@ -73,8 +77,8 @@ FaceChoice runMatch(const LOGFONT& request)
     bool wantItalic = request.lfItalic != 0;
 
     FcPattern* pattern = FcPatternCreate();
-    if (!face.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    if (!requested.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(requested.c_str()));
     // The generic family follows the named one, so an unknown face falls back by its family.
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
