@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The demo: runs setup from the sample CD (examples/sample-cd) under mvrun on a fresh machine, waits
-# until everything it started has ended, and prints the run's trace.
+# Setup alone: runs setup from the sample CD (examples/sample-cd) under mvrun on a fresh machine,
+# waits until everything it started has ended, and prints the run's trace. The setup end-to-end test
+# runs it; the full demo of `make demo` is examples/demo.sh.
 #
 # The sample CD holds the settings file and, where the menu program belongs, small stand-in scripts
 # that say how they were started; setup itself is copied onto the CD from the build.
