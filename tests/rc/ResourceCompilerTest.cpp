@@ -152,11 +152,16 @@ std::pair<int, std::string> compile(const std::string& script)
 
 TEST(ResourceCompiler, BadScriptsStopWithFileLineAndReason)
 {
+    const std::string overlongName = "1 ICON \"" + std::string(300, 'n') + "\"\n";   // longer than a host name may be
     struct Case {
         const char* script;
         const char* message;   // what follows "bad.rc:"
     } cases[] = {
         {"1 BITMAP \"missing.bmp\"\n", "1: no file missing.bmp"},
+        {"1 ICON \"\"\n", "1: no file "},                // the script's folder
+        {"\n1 CURSOR \".\"\n", "2: no file ."},
+        {"#include \".\"\n", "1: no file ."},
+        {overlongName.c_str(), "1: no file nnnn"},
         {"\n\n1 WIDGET \"colour8.bmp\"\n", "3: unknown resource type WIDGET"},
         {"STRINGTABLE\nBEGIN\n 1 \"open\n", "3: text is not closed"},
         {"STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n", "4: string 1 is defined twice"},

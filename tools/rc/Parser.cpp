@@ -199,7 +199,10 @@ private:
     std::string resolve(const std::string& name, int line) const
     {
         fs::path path = fs::path(file_).parent_path() / name;
-        if (!fs::exists(path))
+        // Only a regular file can be read in; a folder (an empty name is the script's own folder)
+        // or a name the host refuses (too long) is no file either.
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec))
             throw CompileError(file_, line, "no file " + name);
         return path.string();
     }
