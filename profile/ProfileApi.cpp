@@ -153,7 +153,7 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpSection, LPCSTR lpKey, LPCSTR lpS
         (lpString && HasLineBreak(lpString)))
         return FALSE;
     std::string host;
-    if (!mv::profile::profileHostPath(lpFileName, host))
+    if (!mv::profile::profileHostPath(lpFileName, host) || mv::profile::profileOnReadOnlyMedium(lpFileName))
         return FALSE;
     std::string section(trimBlanks(lpSection));
     try {

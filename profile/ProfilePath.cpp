@@ -3,11 +3,13 @@
  *
  * A name with a drive or a backslash is a DOS path, absolute or relative to the current directory;
  * a bare file name such as "WIN.INI" or "mvsetup.ini" names a file in the Windows directory, as the
- * profile functions of Windows read it.
+ * profile functions of Windows read it. A file on a CD-ROM drive can be read but never written.
  */
 #include <mvplatform.h>
 
 #include "ProfileStore.h"
+#include "kernel/DosPath.h"
+#include "kernel/HostFile.h"
 #include "kernel/Machine.h"
 
 namespace mv::profile {
@@ -24,12 +26,9 @@ bool isBareName(const char* name)
     return true;
 }
 
-} // namespace
-
-bool profileHostPath(const char* dosName, std::string& hostPath)
+// The DOS path of the file a profile function names (not empty).
+std::string profileDosPath(const char* dosName)
 {
-    if (!dosName || !*dosName)
-        return false;
     std::string dosPath = dosName;
     if (isBareName(dosName)) {
         dosPath = kernel::Machine::current().windowsDirectory();
@@ -37,6 +36,24 @@ bool profileHostPath(const char* dosName, std::string& hostPath)
             dosPath += '\\';
         dosPath += dosName;
     }
+    return dosPath;
+}
+
+} // namespace
+
+bool profileOnReadOnlyMedium(const char* dosName)
+{
+    if (!dosName || !*dosName)
+        return false;
+    auto path = kernel::resolveDosPath(profileDosPath(dosName));
+    return path && kernel::onReadOnlyMedium(*path);
+}
+
+bool profileHostPath(const char* dosName, std::string& hostPath)
+{
+    if (!dosName || !*dosName)
+        return false;
+    std::string dosPath = profileDosPath(dosName);
     char host[kHostPathSize];
     if (!MvDosToHostPath(dosPath.c_str(), host, sizeof host))
         return false;

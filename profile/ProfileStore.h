@@ -20,6 +20,8 @@ namespace mv::profile {
 // Host path of a profile file named by a DOS path; a bare file name (no drive, no backslash) lies in
 // the Windows directory. False when the path maps to no host path.
 bool profileHostPath(const char* dosName, std::string& hostPath);
+// True when the file a profile function names lies on a CD-ROM drive, where nothing is written.
+bool profileOnReadOnlyMedium(const char* dosName);
 
 // The parsed file; an empty document when it is missing or cannot be read.
 std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath);

@@ -101,7 +101,7 @@ BOOL WINAPI DosSetFileTime(HFILE hFile, WORD wDate, WORD wTime)
 {
     OpenDosFile* file = openFiles().get(hFile);
     auto when = timeOfDosStamp({wDate, wTime});
-    if (!file || !when)
+    if (!file || !when || file->onReadOnlyMedium())
         return FALSE;
     struct timespec times[2];
     times[0].tv_sec = 0;

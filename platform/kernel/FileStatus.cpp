@@ -4,7 +4,9 @@
  *
  * Of the DOS attributes only read-only has a host counterpart (the write permission bits); hidden,
  * system and archive are accepted and forgotten. Directories never get the read-only attribute: on
- * the host it would keep files from being made in them, which DOS does not do.
+ * the host it would keep files from being made in them, which DOS does not do. Nothing on a CD-ROM
+ * drive can be changed: attributes, new and removed directories, deletions and streams opened for
+ * writing all fail there.
  */
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,7 +77,7 @@ BOOL WINAPI DosSetFileAttributes(LPCSTR lpPath, WORD wAttributes)
 {
     struct stat st {};
     auto path = existing(lpPath, st);
-    if (!path)
+    if (!path || onReadOnlyMedium(*path))
         return FALSE;
     if (S_ISDIR(st.st_mode))
         return TRUE;
@@ -90,7 +92,7 @@ BOOL WINAPI DosMakeDirectory(LPCSTR lpPath)
         return FALSE;
     auto path = resolveDosPath(lpPath);
     // One level only: the parent must exist and the directory must not.
-    if (!path || path->missing != 1)
+    if (!path || path->missing != 1 || onReadOnlyMedium(*path))
         return FALSE;
     return mkdir(path->host.c_str(), DirectoryMode) == 0;
 }
@@ -100,7 +102,8 @@ BOOL WINAPI DosRemoveDirectory(LPCSTR lpPath)
     struct stat st {};
     auto path = existing(lpPath, st);
     // DOS refuses to remove a drive's root and the current directory.
-    if (!path || !S_ISDIR(st.st_mode) || path->name.parts.empty() || isCurrentDirectory(*path))
+    if (!path || onReadOnlyMedium(*path) || !S_ISDIR(st.st_mode) || path->name.parts.empty() ||
+        isCurrentDirectory(*path))
         return FALSE;
     return rmdir(path->host.c_str()) == 0;
 }
@@ -109,7 +112,8 @@ BOOL WINAPI DosDeleteFile(LPCSTR lpPath)
 {
     struct stat st {};
     auto path = existing(lpPath, st);
-    if (!path || !S_ISREG(st.st_mode) || isReadOnly(st) || fileIsInUse(path->host.c_str()))
+    if (!path || onReadOnlyMedium(*path) || !S_ISREG(st.st_mode) || isReadOnly(st) ||
+        fileIsInUse(path->host.c_str()))
         return FALSE;
     return unlink(path->host.c_str()) == 0;
 }
@@ -122,6 +126,8 @@ FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
     if (!path || path->name.parts.empty())
         return nullptr;
     bool writes = std::strpbrk(lpMode, "wa+") != nullptr;
+    if (writes && onReadOnlyMedium(*path))
+        return nullptr;
     struct stat st {};
     if (stat(path->host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (writes && isReadOnly(st))))
         return nullptr;

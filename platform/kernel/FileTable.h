@@ -17,7 +17,11 @@ namespace mv::kernel {
 
 class OpenDosFile {
 public:
-    OpenDosFile(int fd, bool canRead, bool canWrite) : fd_(fd), canRead_(canRead), canWrite_(canWrite) {}
+    // onReadOnlyMedium: the file lies on a CD-ROM drive, so not even its date may change.
+    OpenDosFile(int fd, bool canRead, bool canWrite, bool onReadOnlyMedium = false)
+        : fd_(fd), canRead_(canRead), canWrite_(canWrite), onReadOnlyMedium_(onReadOnlyMedium)
+    {
+    }
     ~OpenDosFile();
     OpenDosFile(const OpenDosFile&) = delete;
     OpenDosFile& operator=(const OpenDosFile&) = delete;
@@ -25,11 +29,13 @@ public:
     int fd() const { return fd_; }
     bool canRead() const { return canRead_; }
     bool canWrite() const { return canWrite_; }
+    bool onReadOnlyMedium() const { return onReadOnlyMedium_; }
 
 private:
     int fd_;
     bool canRead_;
     bool canWrite_;
+    bool onReadOnlyMedium_;
 };
 
 class FileTable {

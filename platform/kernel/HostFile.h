@@ -1,7 +1,8 @@
 /*
  * HostFile.h -- what the DOS file services ask of a host file: its DOS read-only attribute (no write
  * permission for the owner; checked by the layer itself, because permission bits do not stop root),
- * and the DOS error codes for paths that do not resolve.
+ * whether it lies on read-only media (a CD-ROM drive), and the DOS error codes for paths that do not
+ * resolve.
  */
 #pragma once
 
@@ -23,6 +24,10 @@ inline constexpr int SharingViolation = 32;
 } // namespace dos_error
 
 inline bool isReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+// A CD-ROM drive is read-only media whatever the host folder behind it allows: every write, create,
+// delete, attribute change and directory creation on it fails with access denied, as on a real CD.
+inline bool onReadOnlyMedium(const ResolvedPath& path) { return path.drive && path.drive->kind == DriveKind::Cdrom; }
 
 inline bool hasWildcard(std::string_view path) { return path.find_first_of("?*") != std::string_view::npos; }
 

@@ -4,7 +4,8 @@
  * OFSTRUCT.szPathName receives the full DOS path in upper case; a path that does not fit its 128
  * bytes fails with "path not found" rather than being cut into a name of some other file.
  * nErrCode holds the DOS error of a failure: 2 file not found, 3 path not found, 5 access denied,
- * 32 sharing violation.
+ * 32 sharing violation. On a CD-ROM drive only reading works: every create, delete and open for
+ * writing fails with access denied.
  */
 #include <errno.h>
 #include <fcntl.h>
@@ -62,7 +63,7 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool crea
     }
     // OF_CREATE alone gives a read-write handle, as creating a file in DOS does.
     bool canRead = (style & AccessBits) != OF_WRITE;
-    HFILE handle = openFiles().add(std::make_unique<OpenDosFile>(fd, canRead, claim.writes));
+    HFILE handle = openFiles().add(std::make_unique<OpenDosFile>(fd, canRead, claim.writes, onReadOnlyMedium(path)));
     if (handle == HFILE_ERROR)
         return fail(of, dos_error::AccessDenied);
     return handle;
@@ -120,6 +121,9 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
         return fail(of, dos_error::FileNotFound);
     if (path->name.parts.empty())
         return fail(of, dos_error::AccessDenied);   // the root directory is no file
+    bool changes = (wStyle & (OF_DELETE | OF_CREATE)) || (wStyle & AccessBits) != OF_READ;
+    if (changes && onReadOnlyMedium(*path))
+        return fail(of, dos_error::AccessDenied);
     struct stat st {};
     bool exists = stat(path->host.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
