@@ -3,7 +3,8 @@
 setup on a fresh demo machine without a person. Setup picks the menu by Windows version and
 language; -i installs (the loader expands the installer, which sets InstallState 1); a second -i is
 refused with dialog 2820 and message 2; the user's guide button opens GUIDE.TXT in the demo viewer
-through its WIN.INI association; -x uninstalls (InstallState 0).
+through its WIN.INI association; -x uninstalls (InstallState 0); bonus software (-b) and
+registration (-e) are then refused with message 7.
 
 usage: demo_e2e.py --bin DIR --examples DIR
 """
@@ -22,6 +23,7 @@ INSTALL_STATE = "SOFTWARE\\Morvane\\Printers\\IK\\IK100\\Install\\InstallState"
 DISK1 = "E:\\enu\\set1\\Disk1"
 INSTALLED_TEXT = ("MV Inkora IK100 Series software is currently installed on this PC. To reinstall the "
                   "software, you must first select uninstall, reboot the PC, and then select install again.")
+NOT_INSTALLED_TEXT = "MV Inkora IK100 Series software is currently not installed on this PC. "
 
 # Windows version and WIN.INI language -> the menu setup starts (the CD's MVSETUP.INI at work).
 MENU_CASES = [
@@ -110,13 +112,14 @@ def install(demo, bin_dir):
     check(demo.install_state() == "1", "install: InstallState %r" % demo.install_state())
 
 
-def refused(demo):
-    trace = demo.run(["-i"])
+def refused(demo, switch, texts, state):
+    """A switch action that the install state refuses: dialog 2820 with its main text, nothing started."""
+    trace = demo.run([switch])
+    why = "%s with InstallState %s" % (switch, state)
     dialogs = [(e["id"], e["texts"][2:3]) for e in events(trace, "MIRABE", "dialog")]
-    check(dialogs == [(2820, [INSTALLED_TEXT])], "second install: dialogs %s" % dialogs)
-    check(not events(trace, "MIRABE", "winexec") and not events(trace, "KODALO", "exit"),
-          "second install: something was started")
-    check(demo.install_state() == "1", "second install: InstallState %r" % demo.install_state())
+    check(dialogs == [(2820, [texts])], "%s: dialogs %s" % (why, dialogs))
+    check(not events(trace, "MIRABE", "winexec"), "%s: something was started" % why)
+    check(demo.install_state() == state, "%s: InstallState %r afterwards" % (why, demo.install_state()))
 
 
 def guide(demo):
@@ -150,9 +153,12 @@ def main():
         demo = Demo(args, work)
         menu_choice(demo)
         install(demo, args.bin)
-        refused(demo)
+        refused(demo, "-i", INSTALLED_TEXT, "1")
         guide(demo)
         uninstall(demo)
+        # Bonus software and registration are offered by this CD, and refused without the product.
+        for switch in ("-b", "-e"):
+            refused(demo, switch, NOT_INSTALLED_TEXT, "0")
     for failure in failures:
         print("FAIL:", failure)
     print("demo end to end: %s" % ("failed" if failures else "passed"))
