@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan test test-unit test-asan demo bench clean
+.PHONY: all deps build build-asan test test-unit test-asan demo bench fuzz clean
 
 all: build
 
@@ -19,10 +19,10 @@ build-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j$(JOBS)
 
-# Every test of build/, then the unit tests again under AddressSanitizer and UBSan.
+# Every test of build/, then the unit tests and the fuzz corpora again under AddressSanitizer and UBSan.
 test: build build-asan
 	ctest --test-dir build --output-on-failure -j$(JOBS)
-	ctest --test-dir build-asan -L unit --output-on-failure -j$(JOBS)
+	ctest --test-dir build-asan -L "unit|fuzz" --output-on-failure -j$(JOBS)
 
 test-unit: build
 	ctest --test-dir build -L unit --output-on-failure -j$(JOBS)
@@ -33,5 +33,13 @@ demo: build
 bench: build
 	@bash bench/run.sh
 
+# The fuzz harnesses built with clang and libFuzzer (build-fuzz), each run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_FUZZ=ON \
+		-DMV_WERROR=OFF -DMV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j$(JOBS) --target fuzzers
+	@bash tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
