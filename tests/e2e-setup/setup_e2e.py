@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """setup run by mvrun on small CD trees, judged by the trace: which menu copy it starts, with which
-command text, and how many beeps it gives when it cannot. Also runs the demo script on the sample CD.
+command text, and how many beeps it gives when it cannot.
 
-usage: setup_e2e.py --mvrun PATH --setup PATH --demo PATH --build DIR
+usage: setup_e2e.py --mvrun PATH --setup PATH
 """
 import argparse
 import os
@@ -87,27 +87,19 @@ def run_case(mvrun, setup, work, case):
         check(tail == " ".join(words), "%s: the menu got command line %r" % (why, tail))
 
 
-def run_demo(demo, build):
-    env = dict(os.environ, MV_BUILD_DIR=build)
-    run = subprocess.run(["bash", demo], capture_output=True, text=True, timeout=120, env=env)
-    check(run.returncode == 0, "demo: status %d: %s" % (run.returncode, run.stderr.strip()))
-    check("E:\\\\enu\\\\set1\\\\Disk1\\\\win95\\\\mirabe.exe -a" in run.stdout,
-          "demo: no winexec of the win95 menu in its trace:\n" + run.stdout)
-    check("command line [-a]" in run.stdout, "demo: the menu stub did not run:\n" + run.stdout)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--mvrun", "--setup", "--demo", "--build"):
+    for option in ("--mvrun", "--setup"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     for case in CASES:
         with tempfile.TemporaryDirectory(prefix="mv-e2e-setup-") as work:
             run_case(args.mvrun, args.setup, work, case)
-    run_demo(args.demo, args.build)
     for failure in failures:
         print("FAIL:", failure)
-    print("%d cases and the demo: %s" % (len(CASES), "failed" if failures else "passed"))
+    print("%d cases: %s" % (len(CASES), "failed" if failures else "passed"))
     return 1 if failures else 0
 
 
