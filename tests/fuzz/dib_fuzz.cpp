@@ -4,8 +4,9 @@
  * sizes the input chooses.
  *
  * Input: a selector byte; for the packed form the rest is the block; for the run-length form the
- * width, height and the stream. The stream's size is the size the header states, as a caller
- * reading a file gives it.
+ * width, height, colour count, colour usage (RGB or palette indexes) and the stream. The stream's
+ * size is the size the header states, as a caller reading a file gives it. The display has 8 bits
+ * per pixel, so every colour also goes through the palette matching.
  */
 #include <cstring>
 #include <vector>
@@ -21,6 +22,16 @@ namespace {
 constexpr int MaxSide = 300;       // large enough for every run-length path, small enough to be fast
 constexpr size_t TableBytes = 256 * sizeof(RGBQUAD);   // a full 8-bit colour table
 
+// The machine of the runs, with a palette display.
+void usePaletteDisplay()
+{
+    static bool done = [] {
+        fuzzMachine().setMachineIni("Display", "BitsPerPixel", "8");
+        return true;
+    }();
+    (void)done;
+}
+
 void decodeRunLength(FuzzInput& in, bool rle8)
 {
     std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + TableBytes);
@@ -32,6 +43,7 @@ void decodeRunLength(FuzzInput& in, bool rle8)
     header.biBitCount = rle8 ? 8 : 4;
     header.biCompression = rle8 ? BI_RLE8 : BI_RLE4;
     header.biClrUsed = in.byte();
+    UINT usage = in.byte() & 1 ? DIB_PAL_COLORS : DIB_RGB_COLORS;
     for (size_t i = sizeof header; i < info.size(); ++i)
         info[i] = uint8_t(i * 7);
     std::string stream = in.rest();
@@ -41,7 +53,7 @@ void decodeRunLength(FuzzInput& in, bool rle8)
     std::vector<uint8_t> bits(stream.begin(), stream.end());
     const BITMAPINFO* bmi = reinterpret_cast<const BITMAPINFO*>(info.data());
     HBITMAP bitmap = CreateDIBitmap(nullptr, &bmi->bmiHeader, CBM_INIT, bits.empty() ? nullptr : bits.data(), bmi,
-                                    DIB_RGB_COLORS);
+                                    usage);
     if (bitmap)
         DeleteObject(bitmap);
 }
@@ -50,7 +62,7 @@ void decodeRunLength(FuzzInput& in, bool rle8)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzzMachine();
+    usePaletteDisplay();
     FuzzInput in(data, size);
     unsigned form = in.byte() % 3;
     if (form == 0) {
