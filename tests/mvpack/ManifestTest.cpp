@@ -44,6 +44,7 @@ TEST_F(ManifestTest, EntriesReadByTheFieldRules)
                       "shell=readme.txt\r\n",
                       "app");
     EXPECT_EQ(m.count, 6);
+    EXPECT_EQ(m.unnamedKeys, std::vector<int>{4});
     struct Expected {
         int key;
         const char* name;

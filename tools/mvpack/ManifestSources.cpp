@@ -40,8 +40,10 @@ Manifest readManifest(const std::string& manifestDosPath, const std::string& sec
         entry.key = key;
         entry.value = value;
         entry.name = field(value, 1);
-        if (entry.name.empty())
+        if (entry.name.empty()) {
+            manifest.unnamedKeys.push_back(key);
             continue;
+        }
         entry.compressed = GetBoolField(nullptr, value, 2, StringVarLookup) != 0;
         entry.fromParent = GetBoolField(nullptr, value, 3, StringVarLookup) != 0;
         entry.source = entry.name;

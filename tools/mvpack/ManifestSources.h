@@ -30,6 +30,7 @@ struct ManifestEntry {
 struct Manifest {
     int count = 0;                       // non-empty numbered keys, unnamed entries included
     std::vector<ManifestEntry> entries;  // the entries with a name, in key order
+    std::vector<int> unnamedKeys;        // keys whose field 1 expands to nothing (skipped, but counted)
     std::string exec;                    // field 1 of "exec", expanded ("" when missing)
     std::string shell;                   // field 1 of "shell", expanded
 };

@@ -1,0 +1,18 @@
+/*
+ * CdCheck.h -- the whole check of a CD tree: the tree is mounted as drive E: of a throw-away
+ * machine, then setup's settings, every menu setup can start and every loader start of those menus
+ * are checked as the programs would read them.
+ */
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "Findings.h"
+
+namespace mv::authoring {
+
+// False with a one-line reason when the tree cannot be mounted (not a folder, no machine).
+bool checkCd(const std::filesystem::path& hostRoot, Findings& findings, std::string& error);
+
+} // namespace mv::authoring

@@ -1,0 +1,143 @@
+/*
+ * CdFiles.cpp -- see CdFiles.h. Every test goes through the platform layer (profile functions,
+ * FileExists, EnsureDirectory, MvDosToHostPath), so names match without regard to case exactly
+ * as on the machine the CD runs on.
+ */
+#include "CdFiles.h"
+
+#include <unistd.h>
+
+#include <mvcommon.h>
+#include <mvplatform.h>
+
+#include "HostFiles.h"
+
+namespace mv::authoring {
+
+namespace {
+
+// The profile functions report a cut key list as the buffer size minus 2; this buffer holds far
+// more keys than any settings file of a CD has.
+constexpr int KeyListBuffer = 32768;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+} // namespace
+
+std::string profileValue(const std::string& file, const std::string& section, const std::string& key,
+                         const std::string& fallback)
+{
+    char value[PATH_BUFFER] = "";
+    GetPrivateProfileString(section.c_str(), key.c_str(), fallback.c_str(), value, sizeof value, file.c_str());
+    return value;
+}
+
+std::vector<std::string> sectionKeys(const std::string& file, const std::string& section)
+{
+    std::vector<char> buffer(KeyListBuffer, '\0');
+    GetPrivateProfileString(section.c_str(), nullptr, "", buffer.data(), KeyListBuffer, file.c_str());
+    std::vector<std::string> keys;
+    for (const char* name = buffer.data(); *name; name += keys.back().size() + 1)
+        keys.emplace_back(name);
+    return keys;
+}
+
+long decimalValue(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    long value = 0;
+    // Bounded so that a long run of digits cannot overflow; such counts are mistakes anyway.
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 1000000)
+        value = value * 10 + (text[i++] - '0');
+    return negative ? -value : value;
+}
+
+bool equalNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
+}
+
+bool isFile(const std::string& dosPath) { return !dosPath.empty() && FileExists(dosPath.c_str()) != 0; }
+
+bool isDirectory(const std::string& dosPath)
+{
+    std::string path = dosPath;
+    if (path.size() > 3 && path.back() == '\\')
+        path.pop_back();
+    return !path.empty() && EnsureDirectory(path.c_str(), 0) != 0;
+}
+
+std::string joinDos(const std::string& dir, const std::string& name)
+{
+    if (dir.empty() || dir.back() == '\\')
+        return dir + name;
+    return dir + "\\" + name;
+}
+
+std::string dosDirectory(const std::string& path)
+{
+    size_t cut = path.find_last_of('\\');
+    if (cut == std::string::npos)
+        return hasDrive(path) ? path.substr(0, 2) : std::string();
+    if (cut == 2 && hasDrive(path))
+        return path.substr(0, 2);
+    return path.substr(0, cut);
+}
+
+std::string dosFileName(const std::string& path)
+{
+    size_t cut = path.find_last_of("\\:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool hasDrive(const std::string& path)
+{
+    return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+char driveLetter(const std::string& path) { return hasDrive(path) ? upper(path[0]) : '\0'; }
+
+Command splitCommand(const std::string& commandLine)
+{
+    size_t start = commandLine.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return {};
+    size_t blank = commandLine.find(' ', start);
+    if (blank == std::string::npos)
+        return {commandLine.substr(start), ""};
+    return {commandLine.substr(start, blank - start), commandLine.substr(blank + 1)};
+}
+
+std::string findProgramFile(const std::string& program)
+{
+    if (isFile(program))
+        return program;
+    if (dosFileName(program).find('.') == std::string::npos && isFile(program + ".EXE"))
+        return program + ".EXE";
+    return {};
+}
+
+bool isExecutable(const std::string& dosPath)
+{
+    char host[4096];
+    return MvDosToHostPath(dosPath.c_str(), host, sizeof host) && ::access(host, X_OK) == 0;
+}
+
+bool readCdFile(const std::string& dosPath, std::string& bytes)
+{
+    char host[4096];
+    std::string error;
+    return MvDosToHostPath(dosPath.c_str(), host, sizeof host) && readHostFile(host, bytes, error);
+}
+
+} // namespace mv::authoring

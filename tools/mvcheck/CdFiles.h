@@ -1,0 +1,50 @@
+/*
+ * CdFiles.h -- reading the mounted CD as the programs read it: profile values and key lists
+ * through the profile functions, files and directories through the support library's tests, DOS
+ * path pieces, and the program file that WinExec would start for a command.
+ */
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mv::authoring {
+
+// A profile value as the programs read it (260-byte buffer, so at most 259 characters).
+std::string profileValue(const std::string& file, const std::string& section, const std::string& key,
+                         const std::string& fallback = "");
+// The key names of a section in file order (empty when the section or the file is missing).
+std::vector<std::string> sectionKeys(const std::string& file, const std::string& section);
+// The decimal value of a count: leading blanks and a sign allowed, stops at the first non-digit.
+long decimalValue(const std::string& text);
+
+bool equalNoCase(const std::string& a, const std::string& b);
+bool isFile(const std::string& dosPath);        // an existing ordinary file
+bool isDirectory(const std::string& dosPath);   // an existing directory (a drive root counts)
+// dir, a backslash when dir does not end in one, name.
+std::string joinDos(const std::string& dir, const std::string& name);
+// The directory part of a DOS path, without trailing backslash ("E:\A\B.EXE" -> "E:\A", "E:\B" -> "E:").
+std::string dosDirectory(const std::string& path);
+// The last component of a DOS path.
+std::string dosFileName(const std::string& path);
+// Whether the path starts with a drive letter and a colon, and the drive's letter in upper case.
+bool hasDrive(const std::string& path);
+char driveLetter(const std::string& path);
+
+// A command line split as WinExec splits it: leading blanks dropped, the program up to the first
+// blank, the rest after it.
+struct Command {
+    std::string program;
+    std::string tail;
+};
+Command splitCommand(const std::string& commandLine);
+
+// What WinExec would find for a program path: the file itself, or with ".EXE" added when the name
+// has no extension. Empty when neither exists.
+std::string findProgramFile(const std::string& program);
+// Whether the host file behind a DOS path may be executed (WinExec refuses it otherwise).
+bool isExecutable(const std::string& dosPath);
+// The whole content of the file behind a DOS path; false when it cannot be read.
+bool readCdFile(const std::string& dosPath, std::string& bytes);
+
+} // namespace mv::authoring

@@ -1,0 +1,27 @@
+/*
+ * SetupCheck.h -- checking the CD's own mvsetup.ini the way setup reads it: every Windows version
+ * it maps gets a disk set that serves it and is listed, the counts match their numbered keys, the
+ * language directories exist, and every (language, disk set, operating system) that setup can
+ * pick holds the menu program.
+ */
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Findings.h"
+
+namespace mv::authoring {
+
+// One menu that setup can start.
+struct MenuSite {
+    std::string windows;     // "Windows 95": the Windows version that leads here
+    std::string language;    // language directory ("" for a copy that is not a CD)
+    std::string directory;   // the menu's directory, such as E:\enu\set1\Disk1\win95
+};
+
+// Checks root\mvsetup.ini (root is the CD's drive root, "E:\") and returns the menus setup can
+// start whose program is there, each directory once.
+std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings);
+
+} // namespace mv::authoring
