@@ -11,6 +11,7 @@
 #include <mvplatform.h>
 
 #include "HostFiles.h"
+#include "kernel/AsciiText.h"
 
 namespace mv::authoring {
 
@@ -19,8 +20,6 @@ namespace {
 // The profile functions report a cut key list as the buffer size minus 2; this buffer holds far
 // more keys than any settings file of a CD has.
 constexpr int KeyListBuffer = 32768;
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 } // namespace
 
@@ -57,15 +56,7 @@ long decimalValue(const std::string& text)
     return negative ? -value : value;
 }
 
-bool equalNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    return true;
-}
+bool equalNoCase(const std::string& a, const std::string& b) { return kernel::equalsNoCase(a, b); }
 
 bool isFile(const std::string& dosPath) { return !dosPath.empty() && FileExists(dosPath.c_str()) != 0; }
 
@@ -105,7 +96,7 @@ bool hasDrive(const std::string& path)
     return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-char driveLetter(const std::string& path) { return hasDrive(path) ? upper(path[0]) : '\0'; }
+char driveLetter(const std::string& path) { return hasDrive(path) ? kernel::asciiUpper(path[0]) : '\0'; }
 
 Command splitCommand(const std::string& commandLine)
 {

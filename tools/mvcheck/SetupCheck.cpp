@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "CdFiles.h"
+#include "kernel/AsciiText.h"
 
 namespace mv::authoring {
 
@@ -40,12 +41,15 @@ std::vector<std::string> commaPieces(const std::string& list)
     return pieces;
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmed(const std::string& text) { return std::string(kernel::trimBlanks(text)); }
+
+// "A", "A and B", "A, B and C".
+std::string spokenList(const std::vector<std::string>& items)
 {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
 }
 
 bool contains(const std::vector<std::string>& names, const std::string& name)
@@ -127,6 +131,7 @@ void SetupChecker::readDiskSets()
     std::vector<std::string> listed;
     bool haveList = readCountedList("Disksets", false, listed);
     std::vector<Choice> kept;
+    std::vector<std::pair<std::string, std::vector<std::string>>> unlisted;   // message -> Windows versions
     for (Choice& c : choices_) {
         for (const std::string& key : keys) {
             if (contains(commaPieces(value(DisksetMap, key)), c.os)) {
@@ -135,14 +140,22 @@ void SetupChecker::readDiskSets()
             }
         }
         std::string lead = std::string("[OperatingSystem_Map] ") + c.version->key + " names " + c.os;
-        if (c.diskSet.empty())
+        if (c.diskSet.empty()) {
             error(lead + ", which no disk set of [Diskset_To_OS] serves: setup beeps on " + c.version->windows);
-        else if (haveList && !contains(listed, c.diskSet))
-            error(lead + ", served by disk set " + c.diskSet + ", which [Disksets] does not list: setup beeps on " +
-                  c.version->windows);
-        else if (haveList)
+        } else if (haveList && !contains(listed, c.diskSet)) {
+            std::string text = "[Diskset_To_OS] gives disk set " + c.diskSet + " for " + c.os +
+                               ", but [Disksets] does not list it: setup beeps on ";
+            auto it = std::find_if(unlisted.begin(), unlisted.end(), [&](const auto& u) { return u.first == text; });
+            if (it == unlisted.end())
+                unlisted.push_back({text, {c.version->windows}});
+            else
+                it->second.push_back(c.version->windows);
+        } else if (haveList) {
             kept.push_back(c);
+        }
     }
+    for (const auto& [text, versions] : unlisted)
+        error(text + spokenList(versions));
     choices_ = kept;
 }
 
@@ -207,9 +220,10 @@ void SetupChecker::readLanguages()
     std::vector<std::string> mapKeys = sectionKeys(ini_, "Language_Map");
     std::string override = value("Languages", "override");
     if (!override.empty()) {
-        warning("[Languages] override is " + override + ": every PC takes that language, whatever its Windows language");
         if (value("Language_Map", override).empty())
             error("[Languages] override " + override + " has no [Language_Map] entry: setup beeps on every Windows");
+        else
+            warning("[Languages] override is " + override + ": every PC takes that language, whatever its Windows language");
         mapKeys = {override};
     }
     auto reach = [&](const std::string& dir) {
@@ -238,25 +252,36 @@ void SetupChecker::readLanguages()
 void SetupChecker::addSites()
 {
     for (const std::string& language : languages_) {
+        std::string languageDir = joinDos(root_, language);
+        if (cdrom_ && !isDirectory(languageDir))
+            continue;   // reported with the language list
+        // The Windows versions that lead to each menu directory, so each directory is judged once.
+        std::vector<std::pair<const Choice*, std::vector<std::string>>> targets;
         for (const Choice& c : choices_) {
-            std::string windows = c.version->windows;
-            std::string languageDir = joinDos(root_, language);
-            std::string disk = joinDos(joinDos(languageDir, c.diskSet), "Disk1");
-            std::string directory = cdrom_ ? joinDos(disk, c.os) : joinDos(root_, c.os);
+            auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) {
+                return equalNoCase(t.first->os, c.os) && equalNoCase(t.first->diskSet, c.diskSet);
+            });
+            if (it == targets.end())
+                targets.push_back({&c, {c.version->windows}});
+            else
+                it->second.push_back(c.version->windows);
+        }
+        for (const auto& [c, versions] : targets) {
+            std::string disk = joinDos(joinDos(languageDir, c->diskSet), "Disk1");
+            std::string directory = cdrom_ ? joinDos(disk, c->os) : joinDos(root_, c->os);
             std::string menu = joinDos(directory, "mirabe.exe");
-            std::string pick = "setup picks it on " + windows + (cdrom_ ? " for language " + language : "");
-            if (cdrom_ && !isDirectory(languageDir))
-                continue;   // reported with the language list
+            std::string pick = "setup picks it on " + spokenList(versions) + (cdrom_ ? " for language " + language : "");
             if (cdrom_ && !isDirectory(disk))
-                findings_.error(disk, "missing: the disk set " + c.diskSet + " has no Disk1 here, and " + pick);
+                findings_.error(disk, "missing: the disk set " + c->diskSet + " has no Disk1 here, and " + pick);
             else if (!isDirectory(directory))
-                findings_.error(directory, "missing: the menu directory of " + c.os + ", and " + pick);
+                findings_.error(directory, "missing: the menu directory of " + c->os + ", and " + pick);
             else if (!isFile(menu))
                 findings_.error(menu, "missing: " + pick + " and finds no menu program");
-            else if (!isExecutable(findProgramFile(menu)))
+            else if (!isExecutable(menu))
                 findings_.error(menu, "is not executable: " + pick + " and cannot start it");
-            else if (std::none_of(sites_.begin(), sites_.end(), [&](const MenuSite& s) { return equalNoCase(s.directory, directory); }))
-                sites_.push_back({windows, language, directory});
+            else if (std::none_of(sites_.begin(), sites_.end(),
+                                  [&](const MenuSite& s) { return equalNoCase(s.directory, directory); }))
+                sites_.push_back({spokenList(versions), language, directory});
         }
     }
 }

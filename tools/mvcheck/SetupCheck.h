@@ -15,7 +15,7 @@ namespace mv::authoring {
 
 // One menu that setup can start.
 struct MenuSite {
-    std::string windows;     // "Windows 95": the Windows version that leads here
+    std::string windows;     // the Windows versions that lead here ("Windows 3.1 and Windows 95")
     std::string language;    // language directory ("" for a copy that is not a CD)
     std::string directory;   // the menu's directory, such as E:\enu\set1\Disk1\win95
 };

@@ -1,0 +1,234 @@
+/*
+ * CdCheckTest.cpp -- the checker on small CD trees: the clean tree and variants that must stay
+ * clean (names in another case, macros and loader variables that lead to existing files, another
+ * drive), then one fault per tree, each of which must give exactly one finding of the right kind
+ * naming the file and the problem.
+ */
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CdCheck.h"
+#include "CdTree.h"
+#include "Packer.h"
+
+using namespace mv::authoring;
+
+namespace {
+
+Findings check(const CdTree& cd)
+{
+    Findings findings;
+    std::string error;
+    EXPECT_TRUE(checkCd(cd.root(), findings, error)) << error;
+    return findings;
+}
+
+std::string joined(const Findings& f)
+{
+    std::string text;
+    for (const std::string& line : f.lines())
+        text += line + "\n";
+    return text;
+}
+
+struct Case {
+    const char* why;
+    std::function<void(const CdTree&)> change;
+    const char* expected;   // a part of the one finding; nullptr: the tree stays clean
+    bool error = true;
+};
+
+void runCases(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        CdTree cd;
+        c.change(cd);
+        Findings f = check(cd);
+        if (!c.expected) {
+            EXPECT_TRUE(f.empty()) << c.why << ":\n" << joined(f);
+            continue;
+        }
+        ASSERT_EQ(f.lines().size(), 1u) << c.why << ":\n" << joined(f);
+        EXPECT_NE(f.lines()[0].find(c.expected), std::string::npos) << c.why << ":\n" << joined(f);
+        EXPECT_EQ(f.errors(), c.error ? 1 : 0) << c.why;
+    }
+}
+
+} // namespace
+
+TEST(CdCheckTest, CleanTreesHaveNoFindings)
+{
+    runCases({
+        {"the tree as made", [](const CdTree&) {}, nullptr},
+        {"names spelt in another case than the settings",
+         [](const CdTree& cd) {
+             cd.remove(DiskDir + "/setup.exz");
+             std::string packed;
+             compressBytes("x", packed);
+             cd.write(DiskDir + "/SETUP.EXZ", packed);
+             cd.remove("readme.txt");
+             cd.write("README.TXT", "r");
+             cd.remove(MenuDir + "/oval.bmp");
+             cd.write(MenuDir + "/OVAL.BMP", CdTree::bmp());
+         },
+         nullptr},
+        {"the language variable and a v switch of the loader lead to existing files",
+         [](const CdTree& cd) {
+             cd.write("enu.txt", "e");
+             cd.setIni(MenuIni, "Slot1", "Shell", "$3$\\$lang$.txt");
+             cd.setIni(MenuIni, "Slot0", "Exec", "$4$\\KODALO -h app -vpart=data");
+             cd.setIni(Manifest, "app", "2", "$part$.cab,0,1");
+         },
+         nullptr},
+        {"a program on the user's drive C: is not the CD's business",
+         [](const CdTree& cd) { cd.setIni(MenuIni, "Slot2", "Exec", "C:\\WINDOWS\\NOTEPAD.EXE"); }, nullptr},
+        {"a slot for diskettes only is not read from the CD",
+         [](const CdTree& cd) {
+             cd.setIni(MenuIni, "Slot3", "Type", "Install");
+             cd.setIni(MenuIni, "Slot3", "Diskette", "yes");
+             cd.setIni(MenuIni, "Slot3", "Exec", "A:\\missing.exe");
+         },
+         nullptr},
+    });
+}
+
+TEST(CdCheckTest, SetupSettingsFaults)
+{
+    const std::string ini = "mvsetup.ini";
+    runCases({
+        {"no settings file", [&](const CdTree& cd) { cd.remove(ini); }, "E:\\mvsetup.ini: error: missing"},
+        {"no setup program", [](const CdTree& cd) { cd.remove("setup.exe"); }, "E:\\setup.exe: warning: missing", false},
+        {"a Windows version without an operating system",
+         [&](const CdTree& cd) { cd.setIni(ini, "OperatingSystem_Map", "nt4", ""); }, "has no nt4: setup beeps on Windows NT 4",
+         false},
+        {"an operating system no disk set serves",
+         [&](const CdTree& cd) {
+             cd.setIni(ini, "OperatingSystem_Map", "31", "win31");
+         },
+         "31 names win31, which no disk set of [Diskset_To_OS] serves"},
+        {"a blank after the comma",
+         [&](const CdTree& cd) {
+             cd.setIni(ini, "OperatingSystem_Map", "31", "win31");
+             cd.setIni(ini, "Diskset_To_OS", "set1", "win95, win31");
+             cd.setIni(ini, "Diskset_To_OS", "set2", "win31");
+             cd.setIni(ini, "Disksets", "Count", "2");
+             cd.setIni(ini, "Disksets", "2", "set2");
+             cd.writeProgram("enu/set2/Disk1/win31/mirabe.exe");
+             cd.write("enu/set2/Disk1/win31/mirabe.ini", "[Slots]\r\nCDROMCount=0\r\n[BMPS]\r\nOvalBMP=a.bmp\r\nPrinterBMP=a.bmp\r\nPrinterBMPMask=a.bmp\r\n");
+             cd.write("enu/set2/Disk1/win31/a.bmp", CdTree::bmp());
+             cd.write("enu/set2/Disk1/mvsetup.ini", "[Languages]\r\n1=enu\r\n");
+         },
+         "set1 lists ' win31' with a blank", false},
+        {"Count with a missing key", [&](const CdTree& cd) { cd.setIni(ini, "Disksets", "Count", "2"); },
+         "[Disksets] Count is 2, but key 2 is missing"},
+        {"a key beyond Count", [&](const CdTree& cd) { cd.setIni(ini, "Disksets", "2", "set9"); },
+         "[Disksets] 2 (set9) lies beyond Count 1", false},
+        {"the chosen disk set is not listed", [&](const CdTree& cd) { cd.setIni(ini, "Disksets", "1", "set2"); },
+         "gives disk set set1 for win95, but [Disksets] does not list it: setup beeps on Windows 3.1, Windows 95 and Windows NT 4"},
+        {"no language count", [&](const CdTree& cd) { cd.setIni(ini, "Languages", "Count", ""); },
+         "[Languages] has no Count"},
+        {"a listed language directory that is missing",
+         [&](const CdTree& cd) {
+             cd.setIni(ini, "Languages", "Count", "2");
+             cd.setIni(ini, "Languages", "2", "fra");
+             cd.setIni(ini, "Language_Map", "fra", "fra");
+         },
+         "E:\\fra: error: missing, but [Languages] lists it"},
+        {"a mapped language that is not listed", [&](const CdTree& cd) { cd.setIni(ini, "Language_Map", "deu", "ger"); },
+         "[Language_Map] deu names ger, which [Languages] does not list: setup takes enu instead", false},
+        {"an override without a map entry", [&](const CdTree& cd) { cd.setIni(ini, "Languages", "override", "xyz"); },
+         "override xyz has no [Language_Map] entry"},
+    });
+}
+
+TEST(CdCheckTest, MenuFaults)
+{
+    runCases({
+        {"no menu program", [](const CdTree& cd) { cd.remove(MenuDir + "/mirabe.exe"); },
+         "E:\\enu\\set1\\Disk1\\win95\\mirabe.exe: error: missing: setup picks it on Windows 3.1, Windows 95 and Windows NT 4 for language enu"},
+        {"a menu program that cannot be started",
+         [](const CdTree& cd) {
+             cd.remove(MenuDir + "/mirabe.exe");
+             cd.write(MenuDir + "/mirabe.exe", "data");
+         },
+         "mirabe.exe: error: is not executable"},
+        {"an override that works still tells", [](const CdTree& cd) { cd.setIni("mvsetup.ini", "Languages", "override", "enu"); },
+         "[Languages] override is enu: every PC takes that language", false},
+        {"no mirabe.ini", [](const CdTree& cd) { cd.remove(MenuIni); }, "win95\\mirabe.ini: error: missing"},
+        {"no language file of the disk set", [](const CdTree& cd) { cd.remove(DiskDir + "/mvsetup.ini"); },
+         "E:\\enu\\set1\\Disk1\\mvsetup.ini: error: missing"},
+        {"the disk set's language differs from its directory",
+         [](const CdTree& cd) { cd.setIni(DiskDir + "/mvsetup.ini", "Languages", "1", "deu"); },
+         "[Languages] 1 is deu, but the disk set lies in the language directory enu", false},
+        {"an unknown slot type", [](const CdTree& cd) { cd.setIni(MenuIni, "Slot2", "Type", "Uninstal"); },
+         "[Slot2] has the Type Uninstal, which the menu does not know", false},
+        {"a slot type whose image flag is off",
+         [](const CdTree& cd) { cd.setIni(MenuIni, "Slot2", "Type", "OnlineDocs"); },
+         "[Slot2] is a OnlineDocs slot, but [Splash] Image_Has_Online_Docs is not yes", false},
+        {"more offered slots than places: the menu stops reading, hidden slots included",
+         [](const CdTree& cd) {
+             cd.setIni(MenuIni, "Slot3", "Type", "CSLeft");
+             cd.setIni(MenuIni, "Slot3", "CDROM", "yes");
+         },
+         "[Slot3] is never read: the menu has filled its 2 places", false},
+        {"a slot that starts nothing", [](const CdTree& cd) { cd.setIni(MenuIni, "Slot2", "Exec", ""); },
+         "[Slot2] has neither Exec nor Shell"},
+        {"an Exec program missing after expansion", [](const CdTree& cd) { cd.remove(DiskDir + "/uninst.exe"); },
+         "[Slot2] Exec names E:\\enu\\set1\\Disk1\\uninst.exe, which is not on the CD"},
+        {"a document missing after expansion", [](const CdTree& cd) { cd.remove("readme.txt"); },
+         "[Slot1] Shell names E:\\readme.txt, which is not on the CD"},
+        {"an unknown macro leaves a wrong path",
+         [](const CdTree& cd) { cd.setIni(MenuIni, "Slot1", "Shell", "$nothing$\\readme.txt"); },
+         "Shell names \\readme.txt without a drive", false},
+        {"a comma ends the Exec value",
+         [](const CdTree& cd) { cd.setIni(MenuIni, "Slot2", "Exec", "$4$\\un,inst.exe"); },
+         "Exec names E:\\enu\\set1\\Disk1\\un, which is not on the CD"},
+        {"a missing picture", [](const CdTree& cd) { cd.remove(MenuDir + "/printer.bmp"); },
+         "[BMPS] PrinterBMP names E:\\enu\\set1\\Disk1\\win95\\printer.bmp, which is not on the CD"},
+        {"a picture that is no picture", [](const CdTree& cd) { cd.write(MenuDir + "/oval.bmp", "GIF89a"); },
+         "[BMPS] OvalBMP names E:\\enu\\set1\\Disk1\\win95\\oval.bmp, which is not a picture file"},
+        {"a picture over 65,535 bytes",
+         [](const CdTree& cd) { cd.write(MenuDir + "/oval.bmp", CdTree::bmp() + std::string(70000, '\0')); },
+         "which is 70070 bytes: the menu reads pictures of at most 65,535 bytes"},
+        {"no picture named", [](const CdTree& cd) { cd.setIni(MenuIni, "BMPS", "PrinterBMPMask", ""); },
+         "[BMPS] PrinterBMPMask is empty", false},
+        {"an alternative shell without a command",
+         [](const CdTree& cd) { cd.setIni(MenuIni, "Splash", "Image_Has_Alt_Shell", "yes"); },
+         "[AltShell] Exec is empty"},
+        {"an alternative shell that is missing",
+         [](const CdTree& cd) {
+             cd.setIni(MenuIni, "Splash", "Image_Has_Alt_Shell", "yes");
+             cd.setIni(MenuIni, "AltShell", "Exec", "$0$\\shell.exe");
+         },
+         "[AltShell] Exec names E:\\enu\\set1\\Disk1\\win95\\shell.exe, which is not on the CD"},
+    });
+}
+
+TEST(CdCheckTest, LoaderFaults)
+{
+    runCases({
+        {"the loader without -h", [](const CdTree& cd) { cd.setIni(MenuIni, "Slot0", "Exec", "$4$\\kodalo.exe -H app"); },
+         "[Slot0] Exec starts the loader without an -h switch"},
+        {"no manifest", [](const CdTree& cd) { cd.remove(Manifest); }, "kodalo.ini: error: missing: [Slot0] Exec"},
+        {"a section the manifest lacks", [](const CdTree& cd) { cd.setIni(MenuIni, "Slot0", "Exec", "$4$\\kodalo.exe -hother"); },
+         "has no entries in section [other]"},
+        {"a missing source", [](const CdTree& cd) { cd.remove("enu/set1/data.cab"); },
+         "[app] 2 needs E:\\enu\\set1\\data.cab, which is not on the CD"},
+        {"a compressed source that is no zlib stream", [](const CdTree& cd) { cd.write(DiskDir + "/setup.exz", "MZ plain"); },
+         "[app] 1 needs E:\\enu\\set1\\Disk1\\setup.exz, which does not expand"},
+        {"a compressed source cut short",
+         [](const CdTree& cd) {
+             std::string packed;
+             compressBytes(std::string(5000, 'i'), packed);
+             cd.write(DiskDir + "/setup.exz", packed.substr(0, packed.size() / 2));
+         },
+         "does not expand: the stream is cut short"},
+        {"exec names a file no entry brings", [](const CdTree& cd) { cd.setIni(Manifest, "app", "exec", "install.exe /s"); },
+         "[app] exec names install.exe, which no entry of the section puts into the temporary directory"},
+        {"neither exec nor shell", [](const CdTree& cd) { cd.setIni(Manifest, "app", "exec", ""); },
+         "[app] has neither exec nor shell"},
+        {"an entry without a name", [](const CdTree& cd) { cd.setIni(Manifest, "app", "3", ",1"); },
+         "[app] 3 names no file: the loader skips it", false},
+    });
+}
