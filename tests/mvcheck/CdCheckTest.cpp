@@ -232,3 +232,31 @@ TEST(CdCheckTest, LoaderFaults)
          "[app] 3 names no file: the loader skips it", false},
     });
 }
+
+TEST(CdCheckTest, FirstDisketteLayout)
+{
+    // A first diskette: the menu lies in <root>\<operating system>, the language is [Languages] 1.
+    HostFolder disk;
+    disk.write("mvsetup.ini", "[Setup]\r\nlocation=disk1\r\n"
+                              "[OperatingSystem_Map]\r\n31=win31\r\n95=win31\r\nnt4=win31\r\n"
+                              "[Diskset_To_OS]\r\nset1=win31\r\n[Disksets]\r\nCount=1\r\n1=set1\r\n"
+                              "[Languages]\r\n1=enu\r\n");
+    for (const char* program : {"setup.exe", "win31/mirabe.exe"}) {
+        disk.write(program, "#!/bin/sh\n");
+        std::filesystem::permissions(disk / program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    }
+    disk.write("win31/mirabe.ini", "[Slots]\r\nCDROMCount=0\r\n"
+                                   "[BMPS]\r\nOvalBMP=a.bmp\r\nPrinterBMP=a.bmp\r\nPrinterBMPMask=a.bmp\r\n");
+    disk.write("win31/a.bmp", CdTree::bmp());
+    Findings findings;
+    std::string error;
+    ASSERT_TRUE(checkCd(disk.path(), findings, error)) << error;
+    EXPECT_TRUE(findings.empty()) << joined(findings);
+
+    std::filesystem::remove(disk / "win31/mirabe.exe");
+    Findings missing;
+    ASSERT_TRUE(checkCd(disk.path(), missing, error)) << error;
+    ASSERT_EQ(missing.lines().size(), 1u) << joined(missing);
+    EXPECT_EQ(missing.lines()[0], "E:\\win31\\mirabe.exe: error: missing: setup picks it on Windows 3.1, Windows 95 and "
+                                  "Windows NT 4 and finds no menu program");
+}

@@ -46,6 +46,7 @@ protected:
 TEST_F(MvpackCommand, PacksBesideTheFileAndChecks)
 {
     ASSERT_EQ(run("setup.exe readme.txt"), 0) << err;
+    EXPECT_EQ(out.substr(0, out.find('\n')), "setup.exe -> setup.exz (13 -> " + std::to_string(read("setup.exz").size()) + " bytes)");
     EXPECT_EQ(mv::authoring::expandStream(read("setup.exz")).bytes, "program bytes");
     EXPECT_EQ(mv::authoring::expandStream(read("readme.txz")).bytes, "read me");
     EXPECT_EQ(run("--check setup.exz setup.exe"), 0) << err;

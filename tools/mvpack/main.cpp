@@ -1,7 +1,8 @@
 /*
  * main.cpp -- mvpack, the CD author's packer:
  *
- *   mvpack FILE...                     packs each FILE beside it under the loader's name rule
+ *   mvpack FILE...                     packs each FILE beside it under the loader's name rule and
+ *                                      prints "FILE -> PACKED (SIZE -> SIZE bytes)" for each
  *   mvpack -o OUT FILE                 packs one FILE into OUT
  *   mvpack --check PACKED ORIGINAL     tells whether PACKED expands to ORIGINAL
  *   mvpack --list MANIFEST SECTION     prints the source files a manifest section needs
@@ -21,6 +22,7 @@
 #include "PackedStream.h"
 #include "Packer.h"
 #include "ScratchMachine.h"
+#include "kernel/AsciiText.h"
 
 namespace {
 
@@ -44,14 +46,6 @@ int failed(const std::string& reason)
 {
     std::cerr << "mvpack: " << reason << "\n";
     return ExitFailed;
-}
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 bool sameFile(const fs::path& a, const fs::path& b)
@@ -80,7 +74,7 @@ int packAll(const std::vector<std::string>& inputs, const std::string& output)
         if (sameFile(input, target))
             return usage("'" + input + "' would be packed onto itself");
         // The CD answers names without regard to case, so two outputs that differ only in case clash.
-        std::string key = lowerCase(fs::absolute(target).lexically_normal().string());
+        std::string key = mv::kernel::asciiLower(fs::absolute(target).lexically_normal().string());
         if (!outputs.insert(key).second)
             return usage("two files would be packed into " + target.string());
         jobs.emplace_back(input, target);
@@ -88,8 +82,13 @@ int packAll(const std::vector<std::string>& inputs, const std::string& output)
     int status = ExitOk;
     for (const auto& [input, target] : jobs) {
         std::string error;
-        if (!packFile(input, target, error))
+        if (!packFile(input, target, error)) {
             status = failed(error);
+            continue;
+        }
+        std::error_code ec;
+        std::cout << input.string() << " -> " << target.string() << " (" << fs::file_size(input, ec) << " -> "
+                  << fs::file_size(target, ec) << " bytes)\n";
     }
     return status;
 }
