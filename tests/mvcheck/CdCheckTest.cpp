@@ -126,6 +126,12 @@ TEST(CdCheckTest, SetupSettingsFaults)
          "[Disksets] 2 (set9) lies beyond Count 1", false},
         {"the chosen disk set is not listed", [&](const CdTree& cd) { cd.setIni(ini, "Disksets", "1", "set2"); },
          "gives disk set set1 for win95, but [Disksets] does not list it: setup beeps on Windows 3.1, Windows 95 and Windows NT 4"},
+        {"a listed disk set that nothing leads to",
+         [&](const CdTree& cd) {
+             cd.setIni(ini, "Disksets", "Count", "2");
+             cd.setIni(ini, "Disksets", "2", "set2");
+         },
+         "[Disksets] lists set2, which setup never picks", false},
         {"no language count", [&](const CdTree& cd) { cd.setIni(ini, "Languages", "Count", ""); },
          "[Languages] has no Count"},
         {"a listed language directory that is missing",

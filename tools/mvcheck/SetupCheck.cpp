@@ -156,6 +156,11 @@ void SetupChecker::readDiskSets()
     }
     for (const auto& [text, versions] : unlisted)
         error(text + spokenList(versions));
+    // With a chosen disk set missing from the list, the listed names are likely misspelt: that
+    // error says enough.
+    for (const std::string& name : unlisted.empty() ? listed : std::vector<std::string>())
+        if (std::none_of(choices_.begin(), choices_.end(), [&](const Choice& c) { return equalNoCase(c.diskSet, name); }))
+            warning("[Disksets] lists " + name + ", which setup never picks: no operating system of [OperatingSystem_Map] leads to it");
     choices_ = kept;
 }
 
