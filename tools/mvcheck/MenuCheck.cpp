@@ -50,6 +50,9 @@ struct Picture {
 constexpr Picture pictures[] = {
     {"OvalBMP", "oval picture"}, {"PrinterBMP", "printer picture"}, {"PrinterBMPMask", "mask of the printer picture"}};
 
+// Buffer for telling whether a value was cut by the menu's shorter read.
+constexpr int LongValueProbe = 1024;
+
 // The picture limit of the menu: a whole picture file fits one 64 KB segment.
 constexpr size_t LargestPicture = 65535;
 
@@ -88,6 +91,11 @@ std::string MenuChecker::expanded(const std::string& section, const char* key, i
 {
     char text[PATH_BUFFER] = "";
     GetPrivateProfileString(section.c_str(), key, "", text, readSize, ini_.c_str());
+    // Read once more with room to spare, to tell whether the menu's read cut the value.
+    char whole[LongValueProbe] = "";
+    if (GetPrivateProfileString(section.c_str(), key, "", whole, sizeof whole, ini_.c_str()) > readSize - 1)
+        warning("[" + section + "] " + key + " is longer than " + std::to_string(readSize - 1) +
+                " characters: the menu reads only the first " + std::to_string(readSize - 1));
     char out[PATH_BUFFER] = "";
     GetField(nullptr, text, 1, out, sizeof out, StringVarLookup);
     return out;
