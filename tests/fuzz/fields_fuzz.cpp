@@ -3,9 +3,11 @@
  * lookup that answers every macro name with a value of arbitrary length (cut to the size it is
  * given, filling that size completely, so a size that overstates the room is seen).
  *
- * Checked: the field is terminated inside the buffer, nothing is written past it, and every lookup
- * gets an empty buffer of a positive size.
+ * Checked: the field is terminated inside the buffer, nothing is written past it, every lookup
+ * gets an empty buffer of a positive size, and without special characters field 1 is the whole text
+ * after its leading blanks, cut to the buffer.
  */
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,8 @@
 #include "mvcommon.h"
 
 namespace {
+
+constexpr int FieldLimit = 520;   // the longest field ExtractField collects, terminator included
 
 struct Answers {
     std::string value;   // the text every lookup answers with, repeated to `length`
@@ -59,5 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LPSTR result = ExtractField(&answers, text.c_str(), n, out.data(), outSize, flags, fuzzLookup);
     FUZZ_CHECK(result == out.data());
     FUZZ_CHECK(std::memchr(out.data(), 0, size_t(outSize)) != nullptr);
+    if (flags == 0 && n == 1 && !text.empty()) {
+        std::string plain = text.substr(std::min(text.size(), text.find_first_not_of(" \t")));
+        size_t room = size_t(std::min(outSize, FieldLimit)) - 1;
+        FUZZ_CHECK(out.data() == plain.substr(0, room));
+    }
     return 0;
 }
