@@ -4,9 +4,10 @@
  * command lines and work-buffer sizes.
  *
  * Checked: tokens lie inside the text, hold no delimiter and are never empty; the continuation
- * stays inside the text; every switch value handed to the program lies inside a 260-byte work
- * buffer's reach and is terminated.
+ * stays inside the text; the switches handed to the program are exactly the tokens of the command
+ * line without its blanks, cut to the work buffer, at every "-" and "/", less those of the v switch.
  */
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,13 +23,37 @@ namespace {
 
 constexpr size_t WorkLimit = 260;   // the largest work buffer ScanSwitches uses
 
-int handled = 0;
+std::vector<std::string> handled;   // letter and value of each switch the program was given
 
 void fuzzHandler(char letter, LPSTR value)
 {
     FUZZ_CHECK(value);
     FUZZ_CHECK(std::strlen(value) < WorkLimit);
-    ++handled;
+    handled.push_back(letter + std::string(value));
+}
+
+// The tokens ScanSwitches must see, worked out the plain way.
+std::vector<std::string> expectedTokens(const std::string& commandLine, int workSize)
+{
+    std::vector<std::string> tokens;
+    if (workSize <= 0)
+        return tokens;
+    std::string work;
+    for (char c : commandLine)
+        if (c != ' ')
+            work += c;
+    work = work.substr(0, size_t(std::min<int>(workSize, int(WorkLimit))) - 1);
+    std::string token;
+    for (char c : work + "-") {
+        if (c == '-' || c == '/') {
+            if (!token.empty())
+                tokens.push_back(token);
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    return tokens;
 }
 
 void scanTokens(const std::string& delimiters, const std::string& text)
@@ -59,8 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string text = FuzzInput::cString(in.rest());
 
     scanTokens(delimiters, text);
-    handled = 0;
+    handled.clear();
     int count = ScanSwitches(text.c_str(), workSize, fuzzHandler);
-    FUZZ_CHECK(count >= handled && count >= 0);
+    std::vector<std::string> tokens = expectedTokens(text, workSize), given;
+    for (const std::string& token : tokens)
+        if (token[0] != 'v')
+            given.push_back(token);
+    FUZZ_CHECK(count == int(tokens.size()));
+    FUZZ_CHECK(handled == given);
     return 0;
 }
