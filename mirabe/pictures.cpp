@@ -264,6 +264,14 @@ BITMAPINFOHEADER* ReadDibHeader(HFILE file, DWORD* colourSize)
     if (header.biClrUsed == 0)
         header.biClrUsed = FileHeaderColorCount(&header);
 
+    /* A colour table behind a true-colour header is passed over, not kept: BitmapFromDib finds the
+     * pixels of such a picture right behind its header (ColorEntryCount 0). */
+    DWORD passedOver = 0;
+    if (header.biBitCount > 8) {
+        passedOver = n;
+        n = 0;
+    }
+
     BITMAPINFOHEADER* block = AllocDibBlock(INFO_HEADER_SIZE + 4 * n);
     if (!block)
         return 0;
@@ -287,6 +295,10 @@ BITMAPINFOHEADER* ReadDibHeader(HFILE file, DWORD* colourSize)
             return 0;
         }
         *colourSize = 4 * n;
+    }
+    if (passedOver != 0 && _llseek(file, (LONG)(4 * passedOver), 1) < 0) {
+        FreeDibBlock(block);
+        return 0;
     }
     if (pixelOffset != 0) {
         if (pixelOffset > (DWORD)0x7FFFFFFF - (DWORD)start ||

@@ -132,6 +132,11 @@ TEST_F(PictureFileTest, ReadsHeadersColoursAndPixels)
     trueColour.colours = 0;
     trueColour.width = 20;
     trueColour.pixelBytes = 60 * 51;
+    FileSpec trueColourTable = trueColour;   // a 5-entry table that only names colours to prefer
+    trueColourTable.clrUsed = 5;
+    trueColourTable.colours = 5;
+    FileSpec trueColourTableNoBM = trueColourTable;
+    trueColourTableNoBM.fileHeader = false;
     FileSpec gap;   // pixels start 6 bytes after the colours
     gap.offBits = 14 + 40 + 1024 + 6;
     const Case cases[] = {
@@ -140,6 +145,8 @@ TEST_F(PictureFileTest, ReadsHeadersColoursAndPixels)
         {"12-byte header widened", core, 256, 3060, 256},
         {"biClrUsed below 256", fewColours, 16, 3060, 16},
         {"24 bits, no colours", trueColour, 0, 3060, 0},
+        {"24 bits, a table passed over", trueColourTable, 5, 3060, 0},
+        {"24 bits, a table passed over, no BM", trueColourTableNoBM, 5, 3060, 0},
         {"pixel offset honoured", gap, 256, 3060, 256},
     };
     for (const Case& c : cases) {
