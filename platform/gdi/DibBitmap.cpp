@@ -78,6 +78,10 @@ HBITMAP createBitmapFromPackedDib(HDC hdc, const void* packed, size_t size)
         return nullptr;
     size_t entry = header.biSize == 12 ? 3 : 4;
     size_t tableBytes = entry * dibColorCount(header);
+    // A true-colour picture may still carry biClrUsed entries of colours to prefer; its pixels lie
+    // behind them, though no pixel indexes them.
+    if (header.biSize >= 40 && header.biBitCount > 8)
+        tableBytes = entry * size_t(header.biClrUsed);
     if (header.biSize + tableBytes > size)
         return nullptr;
     DibSource src;

@@ -138,6 +138,17 @@ TEST_F(DibTest, UsedColourCountLocatesThePixels)
     DibBuilder deep(1, 1, 24);
     deep.header.biClrUsed = 5;
     EXPECT_EQ(mv::gdi::dibColorCount(deep.header), 0u) << "no table above 8 bits";
+    // Yet a true-colour block may hold biClrUsed colours to prefer, with its pixels behind them.
+    DibBuilder hinted(1, 1, 24);
+    hinted.color(1, 2, 3).color(4, 5, 6);
+    hinted.header.biClrUsed = 2;
+    hinted.bits = {30, 20, 10, 0};
+    auto hintedBlock = hinted.packed();
+    HBITMAP fromHinted = mv::gdi::createBitmapFromPackedDib(canvas, hintedBlock.data(), hintedBlock.size());
+    EXPECT_EQ(pixelsOf(fromHinted), (std::vector<COLORREF>{RGB(10, 20, 30)}));
+    DeleteObject(fromHinted);
+    hinted.header.biClrUsed = 0x40000000;   // a table far beyond the block
+    EXPECT_EQ(mv::gdi::createBitmapFromPackedDib(canvas, hinted.packed().data(), hinted.packed().size()), nullptr);
 }
 
 TEST_F(DibTest, ResultMatchesTheContext)
