@@ -7,7 +7,7 @@
  */
 #include "mirabe.h"
 
-#include "mvcommon.h"
+#include <mvcommon.h>
 
 HBITMAP backBuffer = 0;
 int focusedSlot = -1;
@@ -35,7 +35,6 @@ static int returnPressed = 0;
 #define PRINTER_BOTTOM_GAP 10
 #define GRADIENT_UNIT 127      /* colour steps are kept in 1/127 of a colour level */
 #define FACE_NAME_BUFFER 260
-#define PATH_BUFFER 260
 #define REDRAW_NOW (RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW)
 
 /* ---- Shared drawing ---- */
