@@ -161,6 +161,7 @@ TEST(ResourceCompiler, BadScriptsStopWithFileLineAndReason)
         {"1 ICON \"\"\n", "1: no file "},                // the script's folder
         {"\n1 CURSOR \".\"\n", "2: no file ."},
         {"#include \".\"\n", "1: no file ."},
+        {"\n#include \"./bad.rc\"\n", "2: ./bad.rc includes itself"},
         {overlongName.c_str(), "1: no file nnnn"},
         {"\n\n1 WIDGET \"colour8.bmp\"\n", "3: unknown resource type WIDGET"},
         {"STRINGTABLE\nBEGIN\n 1 \"open\n", "3: text is not closed"},

@@ -48,6 +48,7 @@ public:
         std::stringstream text;
         text << in.rdbuf();
         script_.dependencies.push_back(fs::absolute(path).string());
+        open_.push_back(fs::weakly_canonical(path));
 
         std::string savedFile = file_;
         std::vector<Token> savedTokens = std::move(tokens_);
@@ -66,6 +67,7 @@ public:
         file_ = savedFile;
         tokens_ = std::move(savedTokens);
         pos_ = savedPos;
+        open_.pop_back();
     }
 
 private:
@@ -188,7 +190,12 @@ private:
                 return;   // system headers: the constants they hold are built in
             if (target.size() < 2 || target.front() != '"' || target.back() != '"')
                 throw CompileError(file_, token.line, "#include needs a file name in quotes");
-            parseFile(resolve(target.substr(1, target.size() - 2), token.line), true);
+            std::string name = target.substr(1, target.size() - 2);
+            std::string path = resolve(name, token.line);
+            // A file that is still being read would be read again without end.
+            if (std::find(open_.begin(), open_.end(), fs::weakly_canonical(path)) != open_.end())
+                throw CompileError(file_, token.line, name + " includes itself");
+            parseFile(path, true);
         } else if (word == "#ifndef" || word == "#endif" || word == "#pragma") {
             // include guards of headers shared with C code
         } else {
@@ -447,6 +454,7 @@ private:
     std::string file_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    std::vector<fs::path> open_;   // the files being read, outermost first
 };
 
 } // namespace
