@@ -66,14 +66,17 @@ gfx::IntRect visibleClientInTopLevel(const Window& w)
     POINT o = windowOriginInTopLevel(w);
     RECT c = clientInWindow(w);
     gfx::IntRect r{o.x + c.left, o.y + c.top, o.x + c.right, o.y + c.bottom};
+    // Walking up, each parent's origin is the child's less the child's place in the parent's
+    // client area, so the chain is walked once.
     const Window* cur = &w;
     while (cur->parent) {
         const Window* parent = windows().get(cur->parent);
         if (!parent)
             break;
-        POINT po = windowOriginInTopLevel(*parent);
         RECT pc = clientInWindow(*parent);
-        r = r.intersected({po.x + pc.left, po.y + pc.top, po.x + pc.right, po.y + pc.bottom});
+        o.x -= cur->rect.left + pc.left;
+        o.y -= cur->rect.top + pc.top;
+        r = r.intersected({o.x + pc.left, o.y + pc.top, o.x + pc.right, o.y + pc.bottom});
         cur = parent;
     }
     return r;

@@ -67,6 +67,34 @@ TEST_F(PaintInputTest, ParentPaintsBeforeChildrenAndTheResultIsPresented)
     EXPECT_TRUE(messagesOf(top).empty());
 }
 
+TEST_F(PaintInputTest, AGrandchildsContextIsClippedToEveryAncestorsClientArea)
+{
+    registerRecordingClass("Nested", 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    HWND top = CreateWindow("Nested", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    // The bordered child's client area lies at (11,11)-(49,49) of the top-level window; the
+    // grandchild starts at (30,30) of it, so only (41,41)-(49,49) of it can be seen.
+    HWND child = CreateWindow("Nested", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 40, 40, top, nullptr, nullptr, nullptr);
+    HWND grandchild = CreateWindow("Nested", "", WS_CHILD | WS_VISIBLE, 30, 30, 40, 40, child, nullptr, nullptr, nullptr);
+    ShowWindow(top, SW_SHOW);
+    UpdateWindow(top);
+    HDC hdc = GetDC(grandchild);
+    ASSERT_NE(hdc, nullptr);
+    RECT all{-100, -100, 200, 200};
+    FillRect(hdc, &all, reinterpret_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    ReleaseDC(grandchild, hdc);
+    drain();
+
+    const mv::gfx::Surface* shown = display().pixels(nativeOf(top));
+    ASSERT_NE(shown, nullptr);
+    const mv::gfx::Pixel gray = mv::gfx::makePixel(128, 128, 128);
+    EXPECT_EQ(shown->at(41, 41), gray);
+    EXPECT_EQ(shown->at(48, 48), gray);
+    EXPECT_NE(shown->at(40, 45), gray) << "left of the grandchild";
+    EXPECT_NE(shown->at(49, 45), gray) << "on the child's right border";
+    EXPECT_NE(shown->at(45, 49), gray) << "on the child's bottom border";
+    EXPECT_NE(shown->at(60, 60), gray) << "outside the child";
+}
+
 TEST_F(PaintInputTest, GetMessageDeliversPostedThenPaintThenQuit)
 {
     registerRecordingClass("Looped");
