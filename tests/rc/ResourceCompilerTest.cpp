@@ -5,11 +5,14 @@
  */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -148,6 +151,24 @@ std::pair<int, std::string> compile(const std::string& script)
     if (wroteOutput && status != 0)
         printed += " [output written despite the error]";
     return {WEXITSTATUS(status), printed};
+}
+
+TEST(ResourceCompiler, AnOutputThatCannotBeWrittenLeavesNoFileBehind)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("rc-write-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "out.cpp");   // a folder where the output should go
+    std::ofstream(dir / "ok.rc") << "STRINGTABLE\nBEGIN\n 1 \"a\"\nEND\n";
+    std::string command = std::string(MV_RC_PATH) + " " + (dir / "ok.rc").string() + " -o " +
+                          (dir / "out.cpp").string() + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    fs::remove_all(dir);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"ok.rc", "out.cpp"})) << "no temporary file stays beside the output";
 }
 
 TEST(ResourceCompiler, BadScriptsStopWithFileLineAndReason)

@@ -5,12 +5,12 @@
  * so the build stops there.
  */
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "CompileError.h"
 #include "Emitter.h"
+#include "HostFiles.h"
 #include "Parser.h"
 
 namespace fs = std::filesystem;
@@ -21,21 +21,6 @@ int usage()
 {
     std::cerr << "usage: rc SCRIPT.rc -o OUTPUT.cpp [--depfile OUTPUT.d]\n";
     return 2;
-}
-
-// Writes through a temporary file, so a failed or interrupted run never leaves half an output.
-bool writeAtomically(const fs::path& path, const std::string& content)
-{
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!(out << content))
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    return !ec;
 }
 
 std::string escapeForMake(const std::string& path)
@@ -74,16 +59,18 @@ int main(int argc, char** argv)
         mv::rc::Script script = mv::rc::parseScript(input);
         std::ostringstream source;
         mv::rc::emitSource(script, fs::path(input).filename().string(), source);
-        if (!writeAtomically(output, source.str())) {
-            std::cerr << "rc: cannot write " << output << "\n";
+        // Through a temporary file, so a failed or interrupted run never leaves half an output.
+        std::string error;
+        if (!mv::authoring::writeFileAtomically(output, source.str(), {}, error)) {
+            std::cerr << "rc: " << error << "\n";
             return 1;
         }
         if (!depfile.empty()) {
             std::string rule = escapeForMake(output) + ":";
             for (const auto& dependency : script.dependencies)
                 rule += " " + escapeForMake(dependency);
-            if (!writeAtomically(depfile, rule + "\n")) {
-                std::cerr << "rc: cannot write " << depfile << "\n";
+            if (!mv::authoring::writeFileAtomically(depfile, rule + "\n", {}, error)) {
+                std::cerr << "rc: " << error << "\n";
                 return 1;
             }
         }
