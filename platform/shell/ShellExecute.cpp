@@ -154,13 +154,11 @@ public:
         std::error_code ec;
         if (!resolved || resolved->missing > 0 || !std::filesystem::is_directory(resolved->host, ec))
             return false;
-        std::string dir = "\\";
-        for (size_t i = 0; i < resolved->name.parts.size(); ++i)
-            dir += (i ? "\\" : "") + resolved->name.parts[i];
         newDrive_ = resolved->name.drive;
         newDriveBefore_ = k::currentDirectory(newDrive_);
         changed_ = true;
-        return k::setCurrentDrive(newDrive_) && k::setCurrentDirectory(newDrive_, dir);
+        // The full name less its "X:" is the directory below the drive's root.
+        return k::setCurrentDrive(newDrive_) && k::setCurrentDirectory(newDrive_, resolved->name.text().substr(2));
     }
 
 private:
