@@ -152,6 +152,27 @@ int ExpandFile(LPCSTR source, LPCSTR target, int keep)
     return 1;
 }
 
+/* Steps 4 and 5 of the plain copy: moves everything from in to out through one global block;
+ * 0 when the block cannot be had or a read or write fails. */
+static int CopyThroughBlock(HFILE in, HFILE out)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, COPY_BLOCK);
+    if (!block)
+        return 0;
+    LPBYTE data = (LPBYTE)GlobalLock(block);
+    int copied = data != NULL;
+    /* A read shorter than a whole piece (0 included) is the last one. */
+    UINT got = COPY_PIECE;
+    while (copied && got == COPY_PIECE) {
+        got = _lread(in, data, COPY_PIECE);
+        copied = got != (UINT)HFILE_ERROR && _lwrite(out, data, got) == got;
+    }
+    if (data)
+        GlobalUnlock(block);
+    GlobalFree(block);
+    return copied;
+}
+
 int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
 {
     OFSTRUCT sourceInfo;
@@ -162,11 +183,9 @@ int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
     if (in == HFILE_ERROR)
         return 0;
     /* 2. */
-    if (FileExists(target)) {
-        if (keep || !RemoveFile(target)) {
-            _lclose(in);
-            return 0;
-        }
+    if (FileExists(target) && (keep || !RemoveFile(target))) {
+        _lclose(in);
+        return 0;
     }
     /* 3. */
     HFILE out = OpenFile(target, &targetInfo, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
@@ -174,37 +193,13 @@ int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
         _lclose(in);
         return 0;
     }
-    /* 4. */
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, COPY_BLOCK);
-    if (!block) {
-        _lclose(in);
-        _lclose(out);
-        return 0;
-    }
-    LPBYTE data = (LPBYTE)GlobalLock(block);
-    if (!data) {
-        GlobalFree(block);
-        _lclose(in);
-        _lclose(out);
-        return 0;
-    }
-    /* 5. A read shorter than a whole piece (0 included) is the last one. */
-    UINT got;
-    do {
-        got = _lread(in, data, COPY_PIECE);
-        if (got == (UINT)HFILE_ERROR || _lwrite(out, data, got) != got) {
-            GlobalUnlock(block);
-            GlobalFree(block);
-            _lclose(in);
-            _lclose(out);
-            return 0;
-        }
-    } while (got == COPY_PIECE);
+    /* 4., 5. */
+    int copied = CopyThroughBlock(in, out);
     /* 6. */
-    GlobalUnlock(block);
-    GlobalFree(block);
     _lclose(in);
     _lclose(out);
+    if (!copied)
+        return 0;
     CopyFileTime(source, target);
     return 1;
 }
