@@ -256,21 +256,21 @@ void SetupChecker::readLanguages()
 
 void SetupChecker::addSites()
 {
+    // The Windows versions that lead to each menu directory, so each directory is judged once.
+    std::vector<std::pair<const Choice*, std::vector<std::string>>> targets;
+    for (const Choice& c : choices_) {
+        auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) {
+            return equalNoCase(t.first->os, c.os) && equalNoCase(t.first->diskSet, c.diskSet);
+        });
+        if (it == targets.end())
+            targets.push_back({&c, {c.version->windows}});
+        else
+            it->second.push_back(c.version->windows);
+    }
     for (const std::string& language : languages_) {
         std::string languageDir = joinDos(root_, language);
         if (cdrom_ && !isDirectory(languageDir))
             continue;   // reported with the language list
-        // The Windows versions that lead to each menu directory, so each directory is judged once.
-        std::vector<std::pair<const Choice*, std::vector<std::string>>> targets;
-        for (const Choice& c : choices_) {
-            auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) {
-                return equalNoCase(t.first->os, c.os) && equalNoCase(t.first->diskSet, c.diskSet);
-            });
-            if (it == targets.end())
-                targets.push_back({&c, {c.version->windows}});
-            else
-                it->second.push_back(c.version->windows);
-        }
         for (const auto& [c, versions] : targets) {
             std::string disk = joinDos(joinDos(languageDir, c->diskSet), "Disk1");
             std::string directory = cdrom_ ? joinDos(disk, c->os) : joinDos(root_, c->os);
