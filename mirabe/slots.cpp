@@ -109,13 +109,13 @@ static int ReadSlotCount(LPCSTR key)
     return (int)(negative ? -value : value);
 }
 
-/* Reads key of section and expands its first field into out (260 bytes). */
-static void ReadExpandedValue(LPCSTR section, LPCSTR key, LPSTR out)
+/* Reads key of section and expands its first field into out (size bytes). */
+static void ReadExpandedValue(LPCSTR section, LPCSTR key, LPSTR out, int size)
 {
     char text[SLOT_VALUE_BUFFER];
     GetPrivateProfileString(section, key, "", text, sizeof text, menuIniPath);
     out[0] = '\0';
-    GetField(NULL, text, 1, out, 260, StringVarLookup);
+    GetField(NULL, text, 1, out, size, StringVarLookup);
 }
 
 static void SetLayout(MenuSlot* slot, int row)
@@ -186,8 +186,8 @@ void LoadMenuSlots(void)
             target = &slotTable[kind->entry];
             target->actionType = kind->actionType;
         }
-        ReadExpandedValue(section, "Exec", target->command);
-        ReadExpandedValue(section, "Shell", target->document);
+        ReadExpandedValue(section, "Exec", target->command, sizeof target->command);
+        ReadExpandedValue(section, "Shell", target->document, sizeof target->document);
         target->active = 1;
         if (target == slot)
             n++;
