@@ -20,6 +20,7 @@
 
 #include "ProfileStore.h"
 #include "kernel/AsciiText.h"
+#include "kernel/BufferText.h"
 
 using mv::kernel::trimBlanks;
 using mv::profile::ProfileDocument;
@@ -39,10 +40,7 @@ std::shared_ptr<const ProfileDocument> LoadNamedProfile(LPCSTR lpFileName)
 
 int CopyText(LPSTR lpBuffer, int nSize, std::string_view text)
 {
-    size_t count = text.size() < static_cast<size_t>(nSize - 1) ? text.size() : static_cast<size_t>(nSize - 1);
-    memcpy(lpBuffer, text.data(), count);
-    lpBuffer[count] = '\0';
-    return static_cast<int>(count);
+    return static_cast<int>(mv::kernel::copyCut(text, lpBuffer, static_cast<size_t>(nSize)));
 }
 
 // Names each ended by a NUL and one more NUL after the last. When they do not fit, as much as fits in

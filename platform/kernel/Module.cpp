@@ -7,9 +7,7 @@
  */
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
-
+#include "BufferText.h"
 #include "ModuleInstances.h"
 #include "Process.h"
 
@@ -21,11 +19,7 @@ int WINAPI GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int nSize)
         lpFilename[0] = '\0';
         return 0;
     }
-    const std::string& path = mv::kernel::modulePath();
-    size_t length = std::min(path.size(), static_cast<size_t>(nSize - 1));
-    std::memcpy(lpFilename, path.data(), length);
-    lpFilename[length] = '\0';
-    return static_cast<int>(length);
+    return static_cast<int>(mv::kernel::copyCut(mv::kernel::modulePath(), lpFilename, static_cast<size_t>(nSize)));
 }
 
 FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance) { return lpProc; }

@@ -8,10 +8,9 @@
  */
 #include <windows.h>
 
-#include <cstring>
-
 #include "KeyPath.h"
 #include "OpenKeys.h"
+#include "kernel/BufferText.h"
 
 using mv::registry::KeyId;
 using mv::registry::OpenKey;
@@ -38,13 +37,7 @@ LONG toError(Status status)
 
 // Copies text into a caller buffer of size bytes, cut to size - 1 characters; the bytes written,
 // terminator included.
-size_t copyOut(const std::string& text, LPSTR out, size_t size)
-{
-    size_t length = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(out, text.data(), length);
-    out[length] = '\0';
-    return length + 1;
-}
+size_t copyOut(const std::string& text, LPSTR out, size_t size) { return mv::kernel::copyCut(text, out, size) + 1; }
 
 // The key that subKey names below hKey: found, or created with every missing level.
 LONG locate(HKEY hKey, LPCSTR subKey, bool create, OpenKey& key)

@@ -8,11 +8,9 @@
  */
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "core/HandleTable.h"
 #include "gdi/Dib.h"
+#include "kernel/BufferText.h"
 #include "resources/ResourceTable.h"
 
 namespace mv::res {
@@ -87,10 +85,8 @@ int WINAPI LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBuffer
         lpBuffer[0] = '\0';
         return 0;
     }
-    size_t length = std::min(entry->size, static_cast<size_t>(nBufferMax - 1));
-    std::memcpy(lpBuffer, entry->data, length);
-    lpBuffer[length] = '\0';
-    return static_cast<int>(length);
+    std::string_view text(static_cast<const char*>(entry->data), entry->size);
+    return static_cast<int>(mv::kernel::copyCut(text, lpBuffer, static_cast<size_t>(nBufferMax)));
 }
 
 HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)

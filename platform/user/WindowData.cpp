@@ -6,11 +6,10 @@
  * Extra bytes are read and written at byte offsets in little-endian order, as on a PC; an access
  * that does not lie wholly inside them reads 0 and writes nothing.
  */
-#include <cstring>
-
 #include <windows.h>
 
 #include "display/Backend.h"
+#include "kernel/BufferText.h"
 #include "user/Messages.h"
 #include "user/NonClient.h"
 #include "user/Window.h"
@@ -42,10 +41,7 @@ int copyText(const std::string& text, char* out, int size)
 {
     if (!out || size <= 0)
         return 0;
-    int n = static_cast<int>(std::min<size_t>(text.size(), static_cast<size_t>(size - 1)));
-    std::memcpy(out, text.data(), static_cast<size_t>(n));
-    out[n] = '\0';
-    return n;
+    return static_cast<int>(kernel::copyCut(text, out, static_cast<size_t>(size)));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gdi/DeviceContext.h"
+#include "kernel/BufferText.h"
 #include "gdi/text/Font.h"
 #include "gdi/text/TextRun.h"
 
@@ -75,10 +76,7 @@ int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace)
         return static_cast<int>(face.size()) + 1;
     if (cbBuffer <= 0)
         return 0;
-    size_t n = std::min(face.size(), static_cast<size_t>(cbBuffer - 1));
-    std::memcpy(lpszFace, face.data(), n);
-    lpszFace[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(mv::kernel::copyCut(face, lpszFace, static_cast<size_t>(cbBuffer)));
 }
 
 BOOL WINAPI GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm)
