@@ -25,6 +25,15 @@ std::string firstField(const std::string& file, const std::string& section, cons
     return field(value, 1);
 }
 
+// The entry's file name as it lies on the CD: packed files end in 'z' in place of their last character.
+std::string storedName(const ManifestEntry& entry)
+{
+    std::string name = entry.name;
+    if (entry.compressed)
+        name.back() = 'z';
+    return name;
+}
+
 } // namespace
 
 Manifest readManifest(const std::string& manifestDosPath, const std::string& section)
@@ -46,11 +55,7 @@ Manifest readManifest(const std::string& manifestDosPath, const std::string& sec
         }
         entry.compressed = GetBoolField(nullptr, value, 2, StringVarLookup) != 0;
         entry.fromParent = GetBoolField(nullptr, value, 3, StringVarLookup) != 0;
-        entry.source = entry.name;
-        if (entry.compressed)
-            entry.source.back() = 'z';
-        if (entry.fromParent)
-            entry.source = "..\\" + entry.source;
+        entry.source = (entry.fromParent ? "..\\" : "") + storedName(entry);
         manifest.entries.push_back(std::move(entry));
     }
     manifest.exec = firstField(manifestDosPath, section, "exec");
@@ -67,10 +72,7 @@ std::string sourceDosPath(const std::string& loaderDirectory, const ManifestEntr
     std::string path = directory;
     if (path.empty() || path.back() != '\\')
         path += '\\';
-    std::string name = entry.name;
-    if (entry.compressed)
-        name.back() = 'z';
-    return path + name;
+    return path + storedName(entry);
 }
 
 } // namespace mv::authoring
