@@ -5,6 +5,8 @@
  * between buttons with the keyboard, runs the hidden modifier-click actions on the background and
  * closes on the closing request. Also the button font (DrawButtonText) and the banded gradient.
  */
+#include <string.h>
+
 #include "mirabe.h"
 
 #include <mvcommon.h>
@@ -164,6 +166,7 @@ static void ComposeBackBuffer(HWND window)
     char ovalPath[PATH_BUFFER], printerPath[PATH_BUFFER], printerMaskPath[PATH_BUFFER];
     RECT client;
     BITMAP info;
+    memset(&info, 0, sizeof info);   /* read below even when the bitmap could not be made */
 
     directory[0] = '\0';
     ReadStringVar("0", directory, sizeof directory);

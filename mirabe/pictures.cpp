@@ -157,11 +157,15 @@ static BITMAPINFOHEADER* GrowDibBlock(BITMAPINFOHEADER* block, DWORD size)
 {
     HGLOBAL memory = DibBlockHandle(block);
     GlobalUnlock(memory);
-    if (!GlobalReAlloc(memory, BLOCK_PREFIX + size, GMEM_MOVEABLE | GMEM_ZEROINIT)) {
+    HGLOBAL grown = GlobalReAlloc(memory, BLOCK_PREFIX + size, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!grown) {
         GlobalFree(memory);
         return 0;
     }
-    return (BITMAPINFOHEADER*)((BYTE*)GlobalLock(memory) + BLOCK_PREFIX);
+    /* The block may come back under another handle; the prefix keeps the one to free. */
+    BYTE* base = (BYTE*)GlobalLock(grown);
+    memcpy(base, &grown, sizeof grown);
+    return (BITMAPINFOHEADER*)(base + BLOCK_PREFIX);
 }
 
 void FreeDibBlock(BITMAPINFOHEADER* block)
