@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <ctime>
+#include <limits>
 
 #include <windows.h>
 
@@ -75,7 +75,7 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin)
         return HFILE_ERROR;
     off_t base = iOrigin == 0 ? 0 : lseek(file->fd(), 0, origins[iOrigin]);
     // A position before the start or beyond what a LONG holds is refused and leaves the file alone.
-    if (base < 0 || base + lOffset < 0 || base + lOffset > LONG_MAX)
+    if (base < 0 || base + lOffset < 0 || base + lOffset > std::numeric_limits<LONG>::max())
         return HFILE_ERROR;
     off_t position = lseek(file->fd(), base + lOffset, SEEK_SET);
     return position < 0 ? HFILE_ERROR : static_cast<LONG>(position);

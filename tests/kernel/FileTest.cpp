@@ -120,6 +120,10 @@ TEST_F(Files, CreateWriteSeekReadAndTruncate)
     EXPECT_EQ(_lread(h, buf, sizeof buf), 0u);   // at the end
     EXPECT_EQ(_llseek(h, -1, 0), HFILE_ERROR);    // before the start
     EXPECT_EQ(_llseek(h, 0, 3), HFILE_ERROR);     // no such origin
+    // A position past what a LONG holds is refused and leaves the file where it was.
+    EXPECT_EQ(_llseek(h, 0x7FFFFFFF, 0), 0x7FFFFFFF);
+    EXPECT_EQ(_llseek(h, 1, 1), HFILE_ERROR);
+    EXPECT_EQ(_llseek(h, 0, 1), 0x7FFFFFFF);
     EXPECT_EQ(_llseek(h, 3, 0), 3);
     EXPECT_EQ(_lwrite(h, "", 0), 0u);             // a count of 0 cuts the file here
     EXPECT_EQ(_llseek(h, 0, 2), 3);
