@@ -148,6 +148,16 @@ TEST(CdCheckTest, SetupSettingsFaults)
     });
 }
 
+TEST(CdCheckTest, ACountIsFollowedOnlyAsFarAsSetupReads)
+{
+    CdTree cd;
+    cd.setIni("mvsetup.ini", "Disksets", "Count", "40000");
+    Findings f = check(cd);
+    EXPECT_EQ(f.errors(), 32766) << "keys 2 to 32767 are missing, and setup reads no further";
+    EXPECT_EQ(f.warnings(), 0);
+    EXPECT_EQ(joined(f).find("key 32768 "), std::string::npos);
+}
+
 TEST(CdCheckTest, MenuFaults)
 {
     runCases({

@@ -22,6 +22,9 @@ struct VersionKey {
 // The keys of [OperatingSystem_Map], one per Windows version setup tells apart.
 constexpr VersionKey versionKeys[] = {{"31", "Windows 3.1"}, {"95", "Windows 95"}, {"nt4", "Windows NT 4"}};
 
+// Setup cuts a Count to this many numbered keys before it reads them.
+constexpr long MostNumberedKeys = 32767;
+
 const char* const OsMap = "OperatingSystem_Map";
 const char* const DisksetMap = "Diskset_To_OS";
 
@@ -172,7 +175,7 @@ bool SetupChecker::readCountedList(const char* section, bool zeroAllowed, std::v
         error(head + "has no Count: setup beeps on every Windows");
         return false;
     }
-    long count = decimalValue(countText);
+    long count = std::min(decimalValue(countText), MostNumberedKeys);
     if (count < 0 || (count == 0 && !zeroAllowed)) {
         error(head + "Count is " + countText + ": setup beeps on every Windows");
         return false;
