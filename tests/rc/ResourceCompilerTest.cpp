@@ -191,6 +191,7 @@ TEST(ResourceCompiler, BadScriptsStopWithFileLineAndReason)
         {"1 DIALOG 0, 0, 10, 10\nBEGIN\n SLIDER \"x\", 1, 0, 0, 1, 1\nEND\n", "3: unknown control SLIDER"},
         {"1 DIALOG 0, 0, 10\nBEGIN\nEND\n", "2: expected ','"},
         {"#undef X\n", "1: unknown directive #undef"},
+        {"\n#define TWO 1 2\n", "2: text after the value of #define TWO"},
         {"1 DIALOG 0, 0, 10, 10\nBEGIN\n LTEXT \"a\", 1, 0, 0, 1, 1\n", "4: DIALOG is not closed with END"},
     };
     for (const auto& c : cases) {

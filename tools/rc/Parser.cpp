@@ -180,6 +180,8 @@ private:
                 t.line = token.line;
             pos_ = 0;
             defines_[name] = expression();
+            if (peek().kind != Token::Kind::End)
+                throw CompileError(file_, token.line, "text after the value of #define " + name);
             tokens_ = std::move(saved);
             pos_ = savedPos;
         } else if (word == "#include") {
