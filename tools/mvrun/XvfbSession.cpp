@@ -156,10 +156,13 @@ void stopPrograms(pid_t server)
     auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
     for (reapFinished(); programsRemain(server) && std::chrono::steady_clock::now() < deadline; reapFinished())
         std::this_thread::sleep_for(kPoll);
-    for (pid_t pid : descendants(server))
-        kill(pid, SIGKILL);
-    for (reapFinished(); programsRemain(server); reapFinished())
+    // A program may start another one while it is being stopped, so the kill is repeated on every
+    // round until none remains.
+    for (reapFinished(); programsRemain(server); reapFinished()) {
+        for (pid_t pid : descendants(server))
+            kill(pid, SIGKILL);
         std::this_thread::sleep_for(kPoll);
+    }
 }
 
 } // namespace mvrun
