@@ -6,6 +6,7 @@
  * the first image, when there is none), decoded with its AND mask: mask bit 1 leaves the screen,
  * mask bit 0 shows the image's colour. Every size and offset of the file is checked before use.
  */
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -205,10 +206,13 @@ HICON loadIconByName(HINSTANCE instance, const char* name)
 {
     if (!name || !*name)
         return nullptr;
-    if (name[0] == '#')
-        return LoadIcon(instance, MAKEINTRESOURCE(std::atoi(name + 1)));
-    if (name[0] >= '0' && name[0] <= '9')
-        return LoadIcon(instance, MAKEINTRESOURCE(std::atoi(name)));
+    // "#123" or "123" names icon number 123; anything that is not a whole number in range is a name.
+    const char* digits = name[0] == '#' ? name + 1 : name;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long number = std::strtoul(digits, &end, 10);
+    if (digits[0] >= '0' && digits[0] <= '9' && *end == '\0' && errno == 0 && number <= 0xFFFF)
+        return LoadIcon(instance, MAKEINTRESOURCE(number));
     return LoadIcon(instance, name);
 }
 
