@@ -16,6 +16,7 @@
 
 #include "core/HandleTable.h"
 #include "gdi/DeviceContext.h"
+#include "resources/IconFile.h"
 #include "resources/ResourceTable.h"
 #include "user/Dialog.h"
 
@@ -35,95 +36,18 @@ HandleTable<Icon>& icons()
     return table;
 }
 
-uint32_t le(const uint8_t* p, int n)
-{
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-// Decodes one image of an .ico file; false when the data is not a usable DIB.
-bool decodeImage(const uint8_t* data, size_t size, Icon& icon)
-{
-    if (size < 40)
-        return false;
-    uint32_t headerSize = le(data, 4);
-    int width = static_cast<int32_t>(le(data + 4, 4));
-    int height = static_cast<int32_t>(le(data + 8, 4)) / 2;   // XOR image and AND mask together
-    int bits = static_cast<int>(le(data + 14, 2));
-    uint32_t used = le(data + 32, 4);
-    if (headerSize < 40 || headerSize > size || width <= 0 || height <= 0 || width > 256 || height > 256)
-        return false;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return false;
-    size_t paletteCount = bits <= 8 ? (used ? used : (1u << bits)) : 0;
-    if (paletteCount > 256)
-        return false;
-    size_t xorStride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-    size_t andStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
-    size_t paletteAt = headerSize, xorAt = paletteAt + paletteCount * 4, andAt = xorAt + xorStride * height;
-    if (andAt + andStride * height > size)
-        return false;
-    icon.width = width;
-    icon.height = height;
-    icon.colours.assign(static_cast<size_t>(width) * height, 0);
-    icon.shown.assign(static_cast<size_t>(width) * height, false);
-    for (int row = 0; row < height; ++row) {
-        // DIB rows run bottom-up.
-        const uint8_t* x = data + xorAt + xorStride * (height - 1 - row);
-        const uint8_t* a = data + andAt + andStride * (height - 1 - row);
-        for (int col = 0; col < width; ++col) {
-            COLORREF c = 0;
-            if (bits <= 8) {
-                unsigned index = 0;
-                if (bits == 8)
-                    index = x[col];
-                else if (bits == 4)
-                    index = (x[col / 2] >> ((col & 1) ? 0 : 4)) & 0x0F;
-                else
-                    index = (x[col / 8] >> (7 - col % 8)) & 1;
-                if (index < paletteCount) {
-                    const uint8_t* q = data + paletteAt + index * 4;
-                    c = RGB(q[2], q[1], q[0]);
-                }
-            } else {
-                const uint8_t* q = x + col * (bits / 8);
-                c = RGB(q[2], q[1], q[0]);
-            }
-            size_t at = static_cast<size_t>(row) * width + col;
-            icon.colours[at] = c;
-            icon.shown[at] = ((a[col / 8] >> (7 - col % 8)) & 1) == 0;
-        }
-    }
-    return true;
-}
-
+// An icon resource holds the whole .ico file.
 bool decodeIco(const uint8_t* data, size_t size, Icon& icon)
 {
-    if (size < 6 || le(data, 2) != 0 || le(data + 2, 2) != 1)
+    constexpr int kLargestIcon = 256;
+    auto image = res::decodeIconFile(data, size, res::IconFileKind::Icon, kLargestIcon);
+    if (!image)
         return false;
-    size_t count = le(data + 4, 2);
-    if (count == 0 || 6 + count * 16 > size)
-        return false;
-    int best = -1, bestScore = -1;
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = data + 6 + i * 16;
-        int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-        int bits = static_cast<int>(le(e + 6, 2));
-        if (bits == 0)
-            bits = e[2] == 16 ? 4 : (e[2] == 2 ? 1 : 8);
-        int score = (w == 32 && h == 32) ? ((bits == 4 || bits == 8) ? 3 : 2) : 1;
-        if (score > bestScore) {
-            bestScore = score;
-            best = static_cast<int>(i);
-        }
-    }
-    const uint8_t* e = data + 6 + static_cast<size_t>(best) * 16;
-    uint32_t bytes = le(e + 8, 4), offset = le(e + 12, 4);
-    if (offset > size || bytes > size - offset)
-        return false;
-    return decodeImage(data + offset, bytes, icon);
+    icon.width = image->width;
+    icon.height = image->height;
+    icon.colours = std::move(image->colours);
+    icon.shown = std::move(image->shown);
+    return true;
 }
 
 // The system icons, drawn on a 32 x 32 grid in the Windows 3.1 manner.
