@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
+#include "MemoryCanvas.h"
 #include "TempMachine.h"
 
 namespace {
@@ -17,25 +18,14 @@ namespace {
 constexpr int ClientW = 602, ClientH = 346;   // the menu window's client area
 constexpr int PictureW = 57, PictureH = 51;   // a slot button's picture
 
-struct Context {
-    Context(int w, int h, UINT bits = 24)
+// A canvas of the given depth with a sparse pattern, so that copies move varied pixels.
+struct Context : MemoryCanvas {
+    Context(int w, int h, UINT bits = 24) : MemoryCanvas(w, h, bits)
     {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(w, h, 1, bits, nullptr);
-        old = SelectObject(dc, bitmap);
         for (int y = 0; y < h; y += 7)
             for (int x = 0; x < w; x += 5)
                 SetPixel(dc, x, y, RGB(x, y, x ^ y));
     }
-    ~Context()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
 };
 
 TempMachine& machine()

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "MemoryCanvas.h"
 #include "TempMachine.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/SystemPalette.h"
@@ -43,25 +44,8 @@ struct ScreenDC {
 };
 
 // A memory context holding a new bitmap of the given depth (0: compatible with the display).
-struct Canvas {
-    Canvas(int width, int height, int bits = 0)
-    {
-        dc = CreateCompatibleDC(nullptr);
-        if (bits == 0) {
-            ScreenDC screen;
-            bitmap = CreateCompatibleBitmap(screen, width, height);
-        } else {
-            bitmap = CreateBitmap(width, height, 1, UINT(bits), nullptr);
-        }
-        old = SelectObject(dc, bitmap);
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    operator HDC() const { return dc; }
+struct Canvas : MemoryCanvas {
+    Canvas(int width, int height, int bits = 0) : MemoryCanvas(newBitmap(width, height, bits)) {}
     void fill(COLORREF color)
     {
         BITMAP bm;
@@ -71,9 +55,14 @@ struct Canvas {
                 SetPixel(dc, x, y, color);
     }
 
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
+private:
+    static HBITMAP newBitmap(int width, int height, int bits)
+    {
+        if (bits != 0)
+            return CreateBitmap(width, height, 1, UINT(bits), nullptr);
+        ScreenDC screen;
+        return CreateCompatibleBitmap(screen, width, height);
+    }
 };
 
 // A packed DIB built field by field: header, colour table, bits.

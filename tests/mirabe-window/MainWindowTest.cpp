@@ -2,34 +2,13 @@
  * MainWindowTest.cpp -- the gradient arithmetic, the composed window picture at 24 and 8 bits per
  * pixel, keyboard navigation, the hidden modifier clicks on the background and the palette messages.
  */
+#include "MemoryCanvas.h"
 #include "MenuWindowFixture.h"
-
-namespace {
-
-struct Canvas24 {
-    Canvas24(int w, int h)
-    {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(w, h, 1, 24, nullptr);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Canvas24()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
-
-} // namespace
 
 TEST(Gradient, BandsFollowTheSixteenBitSteps)
 {
     TempMachine machine;
-    Canvas24 canvas(4, 300);
+    MemoryCanvas canvas(4, 300);
     RECT body = {0, 10, 4, 291};   // 281 rows: green step 102, blue step -2 in 1/127 units
     FillVerticalGradient(canvas.dc, &body, RGB(0, 13, 207), RGB(0, 240, 202));
     struct Row { int y; COLORREF colour; };
