@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 
 namespace mv::display {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "gdi/GdiObject.h"
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 
 namespace mv::gdi {
 

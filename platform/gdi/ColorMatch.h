@@ -13,7 +13,7 @@
 
 #include <windows.h>
 
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 
 namespace mv::gdi {
 

@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 
 namespace mv::gdi {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gdi/GdiObject.h"
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 
 namespace mv::gdi {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "DosPath.h"
 #include "Process.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "Process.h"
 
 namespace mv::kernel {

@@ -5,7 +5,7 @@
  * Get Device Parameters reports; it defaults to 7 (1.44 MB diskette) for removable drives and to 5
  * (fixed disk) otherwise. The host path is the rest of the text, so it may itself hold colons.
  */
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "MachineFormat.h"
 
 namespace mv::kernel {

@@ -17,7 +17,7 @@
 
 #include <windows.h>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "DosTime.h"
 #include "HostFile.h"
 #include "Process.h"

@@ -3,7 +3,7 @@
  */
 #include "HostFile.h"
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mv::kernel {
 

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "MachineFormat.h"
 
 namespace mv::kernel {

@@ -11,7 +11,7 @@
 #include <charconv>
 #include <fstream>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "MachineFormat.h"
 
 namespace mv::kernel {

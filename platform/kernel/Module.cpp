@@ -7,7 +7,7 @@
  */
 #include <windows.h>
 
-#include "BufferText.h"
+#include "core/BufferText.h"
 #include "ModuleInstances.h"
 #include "Process.h"
 

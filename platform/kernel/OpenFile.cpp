@@ -18,7 +18,7 @@
 
 #include <windows.h>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "DosPath.h"
 #include "FileTable.h"
 #include "HostFile.h"

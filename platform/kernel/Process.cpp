@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "DosPath.h"
 #include "Machine.h"
 #include "ModuleInstances.h"

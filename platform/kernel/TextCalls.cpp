@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 
 using mv::kernel::asciiLower;
 using mv::kernel::asciiUpper;

@@ -6,7 +6,7 @@
  */
 #include <cstdio>
 
-#include "AsciiText.h"
+#include "core/AsciiText.h"
 #include "MachineFormat.h"
 
 namespace mv::kernel {

@@ -10,7 +10,7 @@
 
 #include "KeyPath.h"
 #include "OpenKeys.h"
-#include "kernel/BufferText.h"
+#include "core/BufferText.h"
 
 using mv::registry::KeyId;
 using mv::registry::OpenKey;

@@ -10,7 +10,7 @@
 
 #include "core/HandleTable.h"
 #include "gdi/Dib.h"
-#include "kernel/BufferText.h"
+#include "core/BufferText.h"
 #include "resources/ResourceTable.h"
 
 namespace mv::res {

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mv::shell {
 

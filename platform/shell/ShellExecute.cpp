@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/HandleTable.h"
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 #include "kernel/DosPath.h"
 #include "kernel/Machine.h"
 #include "kernel/Process.h"

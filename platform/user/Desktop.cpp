@@ -12,7 +12,7 @@
 #include <windows.h>
 
 #include "display/Backend.h"
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 #include "kernel/Machine.h"
 #include "user/Window.h"
 

@@ -18,7 +18,7 @@
 
 #include "core/HandleTable.h"
 #include "display/Backend.h"
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 #include "user/Dialog.h"
 
 namespace mv::user {

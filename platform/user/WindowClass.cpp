@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mv::user {
 namespace {

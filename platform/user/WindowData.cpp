@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "display/Backend.h"
-#include "kernel/BufferText.h"
+#include "core/BufferText.h"
 #include "user/Messages.h"
 #include "user/NonClient.h"
 #include "user/Window.h"

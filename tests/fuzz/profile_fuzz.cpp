@@ -21,7 +21,7 @@
 #include "FuzzInput.h"
 #include "FuzzMachine.h"
 #include "GuardedBuffer.h"
-#include "ProfileStore.h"
+#include "profile/ProfileStore.h"
 
 namespace {
 

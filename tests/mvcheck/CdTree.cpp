@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Packer.h"
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace fs = std::filesystem;
 

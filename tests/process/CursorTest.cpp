@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "kernel/Cursor.h"
+#include "user/Cursor.h"
 #include "resources/ResourceTable.h"
 
 using mv::kernel::CursorShape;

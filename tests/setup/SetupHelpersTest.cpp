@@ -9,7 +9,7 @@
 
 #include "Setup.h"
 #include "SetupRun.h"
-#include "kernel/Cursor.h"
+#include "user/Cursor.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "gdi/DeviceContext.h"
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 
 namespace mv::gfx {
 inline bool operator==(const IntRect& a, const IntRect& b)

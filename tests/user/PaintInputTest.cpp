@@ -3,7 +3,7 @@
  * (mouse routing with capture and MK_ flags, keyboard focus, TranslateMessage).
  */
 #include "UserFixture.h"
-#include "kernel/Cursor.h"
+#include "user/Cursor.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
  */
 #include <gtest/gtest.h>
 
-#include "display/x11/CodePage.h"
+#include "core/CodePage.h"
 
 using namespace mv::display::x11;
 

@@ -11,7 +11,7 @@
 #include <mvplatform.h>
 
 #include "HostFiles.h"
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mv::authoring {
 

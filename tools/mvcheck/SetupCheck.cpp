@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "CdFiles.h"
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mv::authoring {
 

@@ -22,7 +22,7 @@
 #include "PackedStream.h"
 #include "Packer.h"
 #include "ScratchMachine.h"
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mvrun {
 

@@ -11,7 +11,7 @@
 
 #include "display/x11/Automation.h"
 #include "gdi/DeviceContext.h"
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mvrun {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "display/Backend.h"
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 
 namespace mv::display::x11 {
 

@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-#include "display/x11/CodePage.h"
+#include "core/CodePage.h"
 
 namespace mv::display::x11 {
 

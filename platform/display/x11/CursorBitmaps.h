@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "kernel/Cursor.h"
+#include "user/Cursor.h"
 
 namespace mv::display::x11 {
 

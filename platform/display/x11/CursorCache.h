@@ -6,7 +6,7 @@
 #pragma once
 
 // Cursor.h comes before Xlib, whose None and CursorShape macros hide names in it.
-#include "kernel/Cursor.h"
+#include "user/Cursor.h"
 
 namespace mv::display::x11 {
 inline constexpr auto kNotSystemCursor = kernel::SystemCursor::None;

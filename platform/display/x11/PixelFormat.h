@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "gdi/Surface.h"
+#include "core/Surface.h"
 
 namespace mv::display::x11 {
 

@@ -25,12 +25,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "display/x11/CodePage.h"
+#include "core/CodePage.h"
 #include "display/x11/Connection.h"
 #include "display/x11/EventTranslation.h"
 #include "display/x11/PixelFormat.h"
 #include "display/x11/TopLevels.h"
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mv::display {
 

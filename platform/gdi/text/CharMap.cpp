@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "display/x11/CodePage.h"
+#include "core/CodePage.h"
 
 namespace mv::gdi::text {
 

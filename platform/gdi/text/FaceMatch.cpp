@@ -10,7 +10,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mv::gdi::text {
 

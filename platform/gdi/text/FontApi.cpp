@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "gdi/DeviceContext.h"
-#include "kernel/BufferText.h"
+#include "core/BufferText.h"
 #include "gdi/text/Font.h"
 #include "gdi/text/TextRun.h"
 

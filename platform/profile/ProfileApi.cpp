@@ -19,8 +19,8 @@
 #include <windows.h>
 
 #include "ProfileStore.h"
-#include "kernel/AsciiText.h"
-#include "kernel/BufferText.h"
+#include "core/AsciiText.h"
+#include "core/BufferText.h"
 
 using mv::kernel::trimBlanks;
 using mv::profile::ProfileDocument;

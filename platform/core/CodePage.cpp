@@ -1,7 +1,7 @@
 /*
  * CodePage.cpp -- cp1252 <-> UTF-8 and Latin-1 for window names (see CodePage.h).
  */
-#include "display/x11/CodePage.h"
+#include "core/CodePage.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
  */
 #include "ProfileDocument.h"
 
-#include "kernel/AsciiText.h"
+#include "core/AsciiText.h"
 
 namespace mv::profile {
 namespace {

@@ -5,7 +5,7 @@
  */
 #include <windows.h>
 
-#include "Trace.h"
+#include "kernel/Trace.h"
 #include "display/Backend.h"
 
 void WINAPI MessageBeep(UINT uType)
