@@ -20,12 +20,12 @@ constexpr const char* Label = "Install the printer driver software";
 
 struct Canvas {
     Canvas(int w, int h)
-        : surface(std::make_shared<mv::gfx::Surface>(w, h, 24)), dc(mv::gdi::createWindowDC(surface, {0, 0}, surface->bounds()))
+        : surface(std::make_shared<mv::core::Surface>(w, h, 24)), dc(mv::gdi::createWindowDC(surface, {0, 0}, surface->bounds()))
     {
         SetBkMode(dc, TRANSPARENT);
     }
     ~Canvas() { mv::gdi::destroyWindowDC(dc); }
-    std::shared_ptr<mv::gfx::Surface> surface;
+    std::shared_ptr<mv::core::Surface> surface;
     HDC dc;
 };
 

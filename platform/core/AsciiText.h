@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace mv::kernel {
+namespace mv::core {
 
 inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -48,4 +48,4 @@ inline std::string_view trimBlanks(std::string_view text)
     return text;
 }
 
-} // namespace mv::kernel
+} // namespace mv::core

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace mv::kernel {
+namespace mv::core {
 
 // Copies text into out, a buffer of size bytes (size must be at least 1), cut to size - 1
 // characters, and terminates it; returns the characters copied.
@@ -19,4 +19,4 @@ inline size_t copyCut(std::string_view text, char* out, size_t size)
     return length;
 }
 
-} // namespace mv::kernel
+} // namespace mv::core

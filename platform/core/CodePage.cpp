@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace mv::display::x11 {
+namespace mv::core {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::string latin1Common(std::string_view text)
     return out;
 }
 
-} // namespace mv::display::x11
+} // namespace mv::core

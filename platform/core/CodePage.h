@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace mv::display::x11 {
+namespace mv::core {
 
 // cp1252 bytes as UTF-8; bytes that cp1252 leaves undefined become U+FFFD.
 std::string windowsToUtf8(std::string_view text);
@@ -19,4 +19,4 @@ std::string utf8ToWindows(std::string_view text);
 // where the two differ, become '?'. Used in both directions.
 std::string latin1Common(std::string_view text);
 
-} // namespace mv::display::x11
+} // namespace mv::core

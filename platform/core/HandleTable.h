@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace mv {
+namespace mv::core {
 
 template <typename T>
 class HandleTable {
@@ -102,4 +102,4 @@ inline uintptr_t fromHandle(H handle)
     return reinterpret_cast<uintptr_t>(handle);
 }
 
-} // namespace mv
+} // namespace mv::core

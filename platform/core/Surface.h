@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace mv::gfx {
+namespace mv::core {
 
 using Pixel = uint32_t;   // 0x00RRGGBB
 
@@ -79,4 +79,4 @@ private:
     std::vector<Pixel> pixels_;
 };
 
-} // namespace mv::gfx
+} // namespace mv::core

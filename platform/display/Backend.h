@@ -38,7 +38,7 @@ struct Event {
     int button = 0;            // 1 left, 2 middle, 3 right
     unsigned modifiers = 0;    // Modifier bits, as they were before this event
     int virtualKey = 0;        // VK_ code of key events
-    gfx::IntRect exposed;      // window coordinates of an Expose event
+    core::IntRect exposed;      // window coordinates of an Expose event
 };
 
 // A top-level window of the display: ours or another program's.
@@ -46,7 +46,7 @@ struct TopLevel {
     NativeWindow id = 0;
     std::string className;   // WM_CLASS (class part) for X windows
     std::string caption;     // the window name
-    gfx::IntRect rect;       // screen coordinates
+    core::IntRect rect;       // screen coordinates
     bool visible = false;
 };
 
@@ -59,16 +59,16 @@ public:
     virtual int screenHeight() const = 0;
 
     // An undecorated top-level window at rect (screen coordinates), hidden until setVisible.
-    virtual NativeWindow createWindow(const gfx::IntRect& rect, const std::string& className,
+    virtual NativeWindow createWindow(const core::IntRect& rect, const std::string& className,
                                       const std::string& caption) = 0;
     virtual void destroyWindow(NativeWindow window) = 0;
     virtual void setVisible(NativeWindow window, bool visible) = 0;
-    virtual void setBounds(NativeWindow window, const gfx::IntRect& rect) = 0;
+    virtual void setBounds(NativeWindow window, const core::IntRect& rect) = 0;
     virtual void setCaption(NativeWindow window, const std::string& caption) = 0;
     // Brings the window to the front; topmost keeps it above ordinary windows.
     virtual void raise(NativeWindow window, bool topmost) = 0;
     // Shows the part `dirty` (window coordinates) of the window's pixels.
-    virtual void present(NativeWindow window, const gfx::Surface& pixels, const gfx::IntRect& dirty) = 0;
+    virtual void present(NativeWindow window, const core::Surface& pixels, const core::IntRect& dirty) = 0;
 
     // The next input or expose event; false when none arrived within timeoutMs (-1 waits for ever).
     virtual bool nextEvent(Event& event, int timeoutMs) = 0;

@@ -32,21 +32,21 @@ HBITMAP createBitmapObject(int width, int height, int bitsPerPixel)
 {
     if (!bitmapSizeAllowed(width, height))
         return nullptr;
-    auto surface = std::make_shared<gfx::Surface>(width, height, bitsPerPixel, 0);
+    auto surface = std::make_shared<core::Surface>(width, height, bitsPerPixel, 0);
     return addObject<HBITMAP>(std::make_shared<Bitmap>(std::move(surface)));
 }
 
 HBITMAP stockBitmap()
 {
     static HBITMAP handle = [] {
-        auto bitmap = std::make_shared<Bitmap>(std::make_shared<gfx::Surface>(1, 1, 1, 0));
+        auto bitmap = std::make_shared<Bitmap>(std::make_shared<core::Surface>(1, 1, 1, 0));
         bitmap->stock = true;
         return addObject<HBITMAP>(std::move(bitmap));
     }();
     return handle;
 }
 
-std::shared_ptr<gfx::Surface> surfaceOfBitmap(HBITMAP bitmap)
+std::shared_ptr<core::Surface> surfaceOfBitmap(HBITMAP bitmap)
 {
     Bitmap* b = lookup<Bitmap>(bitmap);
     return b ? b->surface : nullptr;
@@ -61,7 +61,7 @@ bool supportedDepth(UINT bits)
 
 // One pixel of device-dependent bits: rows top-down, each padded to a 16-bit word; 1 bit (MSB
 // first, 1 white), a system-palette index, a little-endian 5-6-5 word, or blue-green-red(-unused).
-gfx::Pixel devicePixel(const uint8_t* row, int x, UINT bits)
+core::Pixel devicePixel(const uint8_t* row, int x, UINT bits)
 {
     switch (bits) {
     case 1: return (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFF : 0;
@@ -69,7 +69,7 @@ gfx::Pixel devicePixel(const uint8_t* row, int x, UINT bits)
     case 16: return decode(Depth::Rgb565, uint32_t(row[2 * x]) | (uint32_t(row[2 * x + 1]) << 8));
     default: {
         const uint8_t* p = row + x * int(bits / 8);
-        return gfx::makePixel(p[2], p[1], p[0]);
+        return core::makePixel(p[2], p[1], p[0]);
     }
     }
 }

@@ -22,12 +22,12 @@ inline bool bitmapSizeAllowed(long long width, long long height)
 
 class Bitmap : public GdiObject {
 public:
-    explicit Bitmap(std::shared_ptr<gfx::Surface> surface) : surface(std::move(surface)) {}
+    explicit Bitmap(std::shared_ptr<core::Surface> surface) : surface(std::move(surface)) {}
     ObjectKind kind() const override { return ObjectKind::Bitmap; }
     // Fills a BITMAP: rows of a device bitmap are counted in whole 16-bit words, as Windows does.
     int describe(int bufferSize, void* buffer) const override;
 
-    std::shared_ptr<gfx::Surface> surface;
+    std::shared_ptr<core::Surface> surface;
     HDC owner = nullptr;   // the context holding it (selected or in a saved state), null when free
 };
 

@@ -21,8 +21,8 @@
 
 namespace mv::gdi {
 
-using gfx::IntRect;
-using gfx::Pixel;
+using core::IntRect;
+using core::Pixel;
 
 namespace {
 
@@ -107,7 +107,7 @@ bool runBlit(const BlitRequest& request)
     if (request.width <= 0 || request.height <= 0)
         return true;
 
-    gfx::Surface& out = *dst->surface;
+    core::Surface& out = *dst->surface;
     // Coordinates come from programs: sums are taken wide and clamped, so no value overflows.
     long long left = clampCoordinate(request.x + (long long)dst->origin.x);
     long long top = clampCoordinate(request.y + (long long)dst->origin.y);

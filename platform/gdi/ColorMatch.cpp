@@ -8,7 +8,7 @@
 
 namespace mv::gdi {
 
-using gfx::Pixel;
+using core::Pixel;
 
 namespace {
 constexpr Pixel White = 0xFFFFFF;
@@ -42,11 +42,11 @@ uint32_t encode(Depth depth, Pixel p)
 {
     switch (depth) {
     case Depth::Mono:
-        return int(gfx::red(p)) + gfx::green(p) + gfx::blue(p) >= MonoThreshold ? White : 0;
+        return int(core::red(p)) + core::green(p) + core::blue(p) >= MonoThreshold ? White : 0;
     case Depth::Indexed:
         return SystemPalette::instance().nearestIndex(p);
     case Depth::Rgb565:
-        return (uint32_t(gfx::red(p) >> 3) << 11) | (uint32_t(gfx::green(p) >> 2) << 5) | (gfx::blue(p) >> 3);
+        return (uint32_t(core::red(p) >> 3) << 11) | (uint32_t(core::green(p) >> 2) << 5) | (core::blue(p) >> 3);
     case Depth::Rgb888: break;
     }
     return p & White;
@@ -61,7 +61,7 @@ Pixel decode(Depth depth, uint32_t raw)
         return SystemPalette::instance().color(int(raw & 0xFF));
     case Depth::Rgb565: {
         uint8_t r5 = (raw >> 11) & 0x1F, g6 = (raw >> 5) & 0x3F, b5 = raw & 0x1F;
-        return gfx::makePixel(uint8_t((r5 << 3) | (r5 >> 2)), uint8_t((g6 << 2) | (g6 >> 4)),
+        return core::makePixel(uint8_t((r5 << 3) | (r5 >> 2)), uint8_t((g6 << 2) | (g6 >> 4)),
                               uint8_t((b5 << 3) | (b5 >> 2)));
     }
     case Depth::Rgb888: break;

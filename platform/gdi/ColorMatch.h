@@ -23,33 +23,33 @@ Depth depthOf(int bitsPerPixel);
 
 // Bits a raster operation may set in a stored value of the depth.
 uint32_t rawMask(Depth depth);
-uint32_t encode(Depth depth, gfx::Pixel pixel);
-gfx::Pixel decode(Depth depth, uint32_t raw);
+uint32_t encode(Depth depth, core::Pixel pixel);
+core::Pixel decode(Depth depth, uint32_t raw);
 // The same for a row of n values, with the depth decided once.
-void encodeRow(Depth depth, const gfx::Pixel* in, uint32_t* out, int n);
-void decodeRow(Depth depth, const uint32_t* in, gfx::Pixel* out, int n);
+void encodeRow(Depth depth, const core::Pixel* in, uint32_t* out, int n);
+void decodeRow(Depth depth, const uint32_t* in, core::Pixel* out, int n);
 
 // Mono and 24-bit values are the pixels themselves: no conversion needed.
 inline bool rawIsPixel(Depth depth) { return depth == Depth::Mono || depth == Depth::Rgb888; }
 
 // The pixel a surface of that depth stores for a colour.
-inline gfx::Pixel quantize(int bitsPerPixel, gfx::Pixel pixel)
+inline core::Pixel quantize(int bitsPerPixel, core::Pixel pixel)
 {
     Depth d = depthOf(bitsPerPixel);
     return decode(d, encode(d, pixel));
 }
 
 // Squared Euclidean distance of two colours.
-inline uint32_t colorDistance(gfx::Pixel a, gfx::Pixel b)
+inline uint32_t colorDistance(core::Pixel a, core::Pixel b)
 {
-    int dr = int(gfx::red(a)) - int(gfx::red(b));
-    int dg = int(gfx::green(a)) - int(gfx::green(b));
-    int db = int(gfx::blue(a)) - int(gfx::blue(b));
+    int dr = int(core::red(a)) - int(core::red(b));
+    int dg = int(core::green(a)) - int(core::green(b));
+    int db = int(core::blue(a)) - int(core::blue(b));
     return uint32_t(dr * dr + dg * dg + db * db);
 }
 
 // COLORREF (0x00BBGGRR) to pixel (0x00RRGGBB) and back; the flag byte of the colour is dropped.
-inline gfx::Pixel pixelOf(COLORREF c) { return gfx::makePixel(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF colorOf(gfx::Pixel p) { return RGB(gfx::red(p), gfx::green(p), gfx::blue(p)); }
+inline core::Pixel pixelOf(COLORREF c) { return core::makePixel(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF colorOf(core::Pixel p) { return RGB(core::red(p), core::green(p), core::blue(p)); }
 
 } // namespace mv::gdi

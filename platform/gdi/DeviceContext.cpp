@@ -51,15 +51,15 @@ H swapHeld(H& slot, H object, HDC holder)
 
 } // namespace
 
-gfx::Pixel DeviceContext::toPixel(COLORREF color) const
+core::Pixel DeviceContext::toPixel(COLORREF color) const
 {
-    gfx::Pixel pixel = pixelOf(color);
+    core::Pixel pixel = pixelOf(color);
     if ((color >> 24) == PaletteIndexFlag) {
         Palette* pal = lookup<Palette>(palette ? palette : defaultPalette());
         size_t index = color & 0xFFFF;
         if (pal && !pal->entries.empty()) {
             const PALETTEENTRY& e = pal->entries[index < pal->entries.size() ? index : 0];
-            pixel = gfx::makePixel(e.peRed, e.peGreen, e.peBlue);
+            pixel = core::makePixel(e.peRed, e.peGreen, e.peBlue);
         }
     }
     return quantize(surface ? surface->bitsPerPixel() : displayBitsPerPixel(), pixel);
@@ -75,12 +75,12 @@ int displayBitsPerPixel()
     return kernel::Machine::current().bitsPerPixel();
 }
 
-HDC createWindowDC(std::shared_ptr<gfx::Surface> surface, POINT origin, const gfx::IntRect& clip)
+HDC createWindowDC(std::shared_ptr<core::Surface> surface, POINT origin, const core::IntRect& clip)
 {
     auto dc = newContext();
     dc->isDisplay = true;
     dc->origin = origin;
-    dc->clip = surface ? clip.intersected(surface->bounds()) : gfx::IntRect{};
+    dc->clip = surface ? clip.intersected(surface->bounds()) : core::IntRect{};
     dc->surface = std::move(surface);
     return addObject<HDC>(std::move(dc));
 }
@@ -91,7 +91,7 @@ void destroyWindowDC(HDC hdc)
     if (!dc || !dc->isDisplay)
         return;
     letGoAll(*dc);
-    objects().remove(fromHandle(hdc));
+    objects().remove(core::fromHandle(hdc));
 }
 
 // Points a memory context at the surface of the bitmap it now holds.
@@ -100,7 +100,7 @@ void attachBitmapSurface(DeviceContext& dc)
     Bitmap* bitmap = lookup<Bitmap>(dc.bitmap);
     dc.surface = bitmap ? bitmap->surface : nullptr;
     dc.origin = {0, 0};
-    dc.clip = dc.surface ? dc.surface->bounds() : gfx::IntRect{};
+    dc.clip = dc.surface ? dc.surface->bounds() : core::IntRect{};
 }
 
 } // namespace mv::gdi
@@ -128,14 +128,14 @@ BOOL WINAPI DeleteDC(HDC hdc)
     if (!dc || !dc->isMemory)
         return FALSE;   // window contexts belong to the window system (ReleaseDC, EndPaint)
     letGoAll(*dc);
-    objects().remove(mv::fromHandle(hdc));
+    objects().remove(mv::core::fromHandle(hdc));
     return TRUE;
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hObject)
 {
     DeviceContext* dc = lookupDC(hdc);
-    GdiObject* object = objects().get(mv::fromHandle(hObject));
+    GdiObject* object = objects().get(mv::core::fromHandle(hObject));
     if (!dc || !object || !canHold(hObject, hdc))
         return nullptr;
     switch (object->kind()) {

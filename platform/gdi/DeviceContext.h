@@ -20,9 +20,9 @@ class DeviceContext : public GdiObject {
 public:
     ObjectKind kind() const override { return ObjectKind::DeviceContext; }
 
-    std::shared_ptr<gfx::Surface> surface;   // null for a memory context without a bitmap
+    std::shared_ptr<core::Surface> surface;   // null for a memory context without a bitmap
     POINT origin{0, 0};                      // surface position of logical (0, 0)
-    gfx::IntRect clip;                       // surface coordinates; drawing never leaves it
+    core::IntRect clip;                       // surface coordinates; drawing never leaves it
     bool isMemory = false;
     bool isDisplay = false;                  // draws on a window of the emulated display
 
@@ -41,7 +41,7 @@ public:
     // What SaveDC keeps and RestoreDC puts back.
     struct SavedState {
         POINT origin;
-        gfx::IntRect clip;
+        core::IntRect clip;
         COLORREF textColor, bkColor;
         int bkMode;
         HFONT font;
@@ -54,18 +54,18 @@ public:
     std::vector<SavedState> savedStates;
 
     // The part of the surface drawing may touch: the clip within the surface (empty without one).
-    gfx::IntRect drawable() const { return surface ? clip.intersected(surface->bounds()) : gfx::IntRect{}; }
+    core::IntRect drawable() const { return surface ? clip.intersected(surface->bounds()) : core::IntRect{}; }
 
     // A colour as this context's surface stores it: black or white on a monochrome surface, the
     // nearest system-palette colour on an 8-bit display surface, 5-6-5 on a 16-bit one.
-    gfx::Pixel toPixel(COLORREF color) const;
+    core::Pixel toPixel(COLORREF color) const;
 };
 
 DeviceContext* lookupDC(HDC hdc);
 
 // Window contexts for the window system: draws on `surface` with logical (0,0) at `origin` and
 // never outside `clip` (both in surface coordinates).
-HDC createWindowDC(std::shared_ptr<gfx::Surface> surface, POINT origin, const gfx::IntRect& clip);
+HDC createWindowDC(std::shared_ptr<core::Surface> surface, POINT origin, const core::IntRect& clip);
 void destroyWindowDC(HDC hdc);
 
 // The emulated display: its depth (from the machine) and, at 8 bits per pixel, its system palette.
@@ -77,9 +77,9 @@ using PaletteChangedListener = void (*)(HDC hdc);
 void setPaletteChangedListener(PaletteChangedListener listener);
 
 // The surface of a bitmap, for snapshots and tests.
-std::shared_ptr<gfx::Surface> surfaceOfBitmap(HBITMAP bitmap);
+std::shared_ptr<core::Surface> surfaceOfBitmap(HBITMAP bitmap);
 
 // Writes a surface as a PNG file (host path); false when the file cannot be written.
-bool writePng(const gfx::Surface& surface, const char* hostPath);
+bool writePng(const core::Surface& surface, const char* hostPath);
 
 } // namespace mv::gdi

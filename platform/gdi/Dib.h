@@ -20,7 +20,7 @@ namespace mv::gdi {
 struct DibPicture {
     int width = 0;
     int height = 0;
-    std::vector<gfx::Pixel> pixels;
+    std::vector<core::Pixel> pixels;
 };
 
 // Where the colour table and the pixel bits of a DIB are, and how many bytes of bits may be read.

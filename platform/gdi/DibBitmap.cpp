@@ -15,7 +15,7 @@
 
 namespace mv::gdi {
 
-using gfx::Pixel;
+using core::Pixel;
 
 namespace {
 
@@ -54,7 +54,7 @@ HBITMAP bitmapFromPicture(HDC hdc, const DibPicture& picture)
     HBITMAP handle = createBitmapObject(picture.width, picture.height, bits);
     if (!handle)
         return nullptr;
-    gfx::Surface& surface = *lookup<Bitmap>(handle)->surface;
+    core::Surface& surface = *lookup<Bitmap>(handle)->surface;
     const Palette* palette = depthOf(bits) == Depth::Indexed ? contextPalette(dc) : nullptr;
     std::unordered_map<Pixel, Pixel> matched;
     Pixel* out = surface.row(0);

@@ -10,7 +10,7 @@
 
 namespace mv::gdi {
 
-using gfx::Pixel;
+using core::Pixel;
 
 namespace {
 
@@ -71,11 +71,11 @@ std::vector<Pixel> readColorTable(const DibSource& src, const Layout& l, unsigne
             std::memcpy(&index, bytes + 2 * i, sizeof index);
             if (index < src.palette.size()) {
                 const PALETTEENTRY& e = src.palette[index];
-                table[i] = gfx::makePixel(e.peRed, e.peGreen, e.peBlue);
+                table[i] = core::makePixel(e.peRed, e.peGreen, e.peBlue);
             }
         } else {
             const uint8_t* e = bytes + (l.core ? 3 : 4) * size_t(i);
-            table[i] = gfx::makePixel(e[2], e[1], e[0]);
+            table[i] = core::makePixel(e[2], e[1], e[0]);
         }
     }
     return table;
@@ -108,11 +108,11 @@ Pixel uncompressedPixel(const uint8_t* row, long long x, int bits, const std::ve
     case 16: {
         unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);   // 5-5-5
         unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-        return gfx::makePixel(uint8_t((r << 3) | (r >> 2)), uint8_t((g << 3) | (g >> 2)), uint8_t((b << 3) | (b >> 2)));
+        return core::makePixel(uint8_t((r << 3) | (r >> 2)), uint8_t((g << 3) | (g >> 2)), uint8_t((b << 3) | (b >> 2)));
     }
     default: {
         const uint8_t* p = row + x * (bits / 8);
-        return gfx::makePixel(p[2], p[1], p[0]);
+        return core::makePixel(p[2], p[1], p[0]);
     }
     }
 }

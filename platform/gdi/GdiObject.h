@@ -29,13 +29,13 @@ public:
     bool deletePending = false;
 };
 
-HandleTable<GdiObject>& objects();
+core::HandleTable<GdiObject>& objects();
 
 // Adds an object and returns its handle (null when the table is full).
 template <typename H>
 H addObject(std::shared_ptr<GdiObject> object)
 {
-    return toHandle<H>(objects().add(std::move(object)));
+    return core::toHandle<H>(objects().add(std::move(object)));
 }
 
 // One handle type as another (HGDIOBJ <-> HBITMAP, ...): they are all small numbers.
@@ -49,7 +49,7 @@ To handleCast(From handle)
 template <typename T, typename H>
 T* lookup(H handle)
 {
-    return dynamic_cast<T*>(objects().get(fromHandle(handle)));
+    return dynamic_cast<T*>(objects().get(core::fromHandle(handle)));
 }
 
 } // namespace mv::gdi

@@ -8,15 +8,15 @@
 
 namespace mv::gdi {
 
-HandleTable<GdiObject>& objects()
+core::HandleTable<GdiObject>& objects()
 {
-    static HandleTable<GdiObject> table(handle_range::GdiFirst, handle_range::GdiLast);
+    static core::HandleTable<GdiObject> table(core::handle_range::GdiFirst, core::handle_range::GdiLast);
     return table;
 }
 
 bool canHold(HGDIOBJ object, HDC holder)
 {
-    GdiObject* o = objects().get(fromHandle(object));
+    GdiObject* o = objects().get(core::fromHandle(object));
     if (!o)
         return object == nullptr;
     if (o->deletePending)
@@ -28,7 +28,7 @@ bool canHold(HGDIOBJ object, HDC holder)
 
 void hold(HGDIOBJ object, HDC holder)
 {
-    GdiObject* o = objects().get(fromHandle(object));
+    GdiObject* o = objects().get(core::fromHandle(object));
     if (!o)
         return;
     ++o->holders;
@@ -38,7 +38,7 @@ void hold(HGDIOBJ object, HDC holder)
 
 void letGo(HGDIOBJ object)
 {
-    GdiObject* o = objects().get(fromHandle(object));
+    GdiObject* o = objects().get(core::fromHandle(object));
     if (!o || o->holders <= 0)
         return;
     if (--o->holders > 0)
@@ -46,7 +46,7 @@ void letGo(HGDIOBJ object)
     if (auto* bitmap = dynamic_cast<Bitmap*>(o))
         bitmap->owner = nullptr;
     if (o->deletePending)
-        objects().remove(fromHandle(object));
+        objects().remove(core::fromHandle(object));
 }
 
 } // namespace mv::gdi
@@ -55,7 +55,7 @@ using namespace mv::gdi;
 
 BOOL WINAPI DeleteObject(HGDIOBJ hObject)
 {
-    GdiObject* o = objects().get(mv::fromHandle(hObject));
+    GdiObject* o = objects().get(mv::core::fromHandle(hObject));
     // Stock objects stay; contexts go through DeleteDC.
     if (!o || o->stock || o->kind() == ObjectKind::DeviceContext || o->deletePending)
         return FALSE;
@@ -67,13 +67,13 @@ BOOL WINAPI DeleteObject(HGDIOBJ hObject)
         o->deletePending = true;
         return TRUE;
     }
-    objects().remove(mv::fromHandle(hObject));
+    objects().remove(mv::core::fromHandle(hObject));
     return TRUE;
 }
 
 int WINAPI GetObject(HGDIOBJ hObject, int cbBuffer, LPVOID lpvObject)
 {
-    GdiObject* o = objects().get(mv::fromHandle(hObject));
+    GdiObject* o = objects().get(mv::core::fromHandle(hObject));
     if (!o || (lpvObject && cbBuffer <= 0))
         return 0;
     return o->describe(cbBuffer, lpvObject);

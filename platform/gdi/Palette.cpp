@@ -14,7 +14,7 @@
 
 namespace mv::gdi {
 
-using gfx::Pixel;
+using core::Pixel;
 
 namespace {
 // A logical palette holds at most as many entries as a WORD counts; Windows limits it so too.
@@ -49,7 +49,7 @@ Pixel Palette::nearest(Pixel pixel) const
     Pixel best = pixel;
     uint32_t bestDistance = UINT32_MAX;
     for (const PALETTEENTRY& e : entries) {
-        Pixel p = gfx::makePixel(e.peRed, e.peGreen, e.peBlue);
+        Pixel p = core::makePixel(e.peRed, e.peGreen, e.peBlue);
         uint32_t d = colorDistance(pixel, p);
         if (d < bestDistance) {
             bestDistance = d;
@@ -66,7 +66,7 @@ HPALETTE defaultPalette()
     static HPALETTE handle = [] {
         std::vector<PALETTEENTRY> entries;
         for (Pixel p : staticColors())
-            entries.push_back({gfx::red(p), gfx::green(p), gfx::blue(p), 0});
+            entries.push_back({core::red(p), core::green(p), core::blue(p), 0});
         auto palette = std::make_shared<Palette>(std::move(entries));
         palette->stock = true;
         return addObject<HPALETTE>(std::move(palette));
@@ -150,8 +150,8 @@ UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT nEntries, PALETTE
     UINT n = std::min<UINT>(nEntries, UINT(SystemPaletteSize) - iStart);
     auto& system = SystemPalette::instance();
     for (UINT i = 0; i < n; ++i) {
-        mv::gfx::Pixel p = system.color(int(iStart + i));
-        lppe[i] = {mv::gfx::red(p), mv::gfx::green(p), mv::gfx::blue(p), 0};
+        mv::core::Pixel p = system.color(int(iStart + i));
+        lppe[i] = {mv::core::red(p), mv::core::green(p), mv::core::blue(p), 0};
     }
     return n;
 }

@@ -18,7 +18,7 @@ public:
     // GetObject of a palette gives its number of entries as a WORD.
     int describe(int bufferSize, void* buffer) const override;
     // The entry nearest to a colour (Euclidean RGB, ties to the lowest index).
-    gfx::Pixel nearest(gfx::Pixel pixel) const;
+    core::Pixel nearest(core::Pixel pixel) const;
 
     std::vector<PALETTEENTRY> entries;
 };

@@ -11,7 +11,7 @@
 
 namespace mv::gdi {
 
-bool writePng(const gfx::Surface& surface, const char* hostPath)
+bool writePng(const core::Surface& surface, const char* hostPath)
 {
     if (!hostPath || surface.width() <= 0 || surface.height() <= 0)
         return false;
@@ -37,11 +37,11 @@ bool writePng(const gfx::Surface& surface, const char* hostPath)
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < surface.height(); ++y) {
-        const gfx::Pixel* line = surface.row(y);
+        const core::Pixel* line = surface.row(y);
         for (int x = 0; x < surface.width(); ++x) {
-            row[size_t(x) * 3] = gfx::red(line[x]);
-            row[size_t(x) * 3 + 1] = gfx::green(line[x]);
-            row[size_t(x) * 3 + 2] = gfx::blue(line[x]);
+            row[size_t(x) * 3] = core::red(line[x]);
+            row[size_t(x) * 3 + 1] = core::green(line[x]);
+            row[size_t(x) * 3 + 2] = core::blue(line[x]);
         }
         png_write_row(png, row.data());
     }

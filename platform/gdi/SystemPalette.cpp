@@ -8,8 +8,8 @@
 
 namespace mv::gdi {
 
-using gfx::makePixel;
-using gfx::Pixel;
+using core::makePixel;
+using core::Pixel;
 
 const std::array<Pixel, StaticColorCount>& staticColors()
 {

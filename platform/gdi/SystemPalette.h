@@ -24,7 +24,7 @@ inline constexpr int StaticColorCount = 20;   // reserved by the display driver,
 inline constexpr int StaticLowCount = 10;     // indexes 0-9; the other ten are 246-255
 
 // The 20 static colours in the order of the default palette (indexes 0-9, then 246-255).
-const std::array<gfx::Pixel, StaticColorCount>& staticColors();
+const std::array<core::Pixel, StaticColorCount>& staticColors();
 // System-palette index of default-palette entry i.
 int staticIndex(int i);
 
@@ -32,10 +32,10 @@ class SystemPalette {
 public:
     static SystemPalette& instance();
 
-    gfx::Pixel color(int index) const { return colors_[index & 0xFF]; }
+    core::Pixel color(int index) const { return colors_[index & 0xFF]; }
     bool inUse(int index) const { return used_[index & 0xFF]; }
     // Index of the nearest colour in use; an exact match gives its lowest index.
-    uint8_t nearestIndex(gfx::Pixel pixel) const
+    uint8_t nearestIndex(core::Pixel pixel) const
     {
         pixel &= 0xFFFFFF;
         size_t slot = cacheSlot(pixel);
@@ -54,10 +54,10 @@ public:
 private:
     SystemPalette();
     void clearCache() const;
-    uint8_t searchNearest(gfx::Pixel pixel, size_t slot) const;
-    static size_t cacheSlot(gfx::Pixel pixel) { return (pixel ^ (pixel >> 12) ^ (pixel >> 5)) & (CacheSize - 1); }
+    uint8_t searchNearest(core::Pixel pixel, size_t slot) const;
+    static size_t cacheSlot(core::Pixel pixel) { return (pixel ^ (pixel >> 12) ^ (pixel >> 5)) & (CacheSize - 1); }
 
-    std::array<gfx::Pixel, SystemPaletteSize> colors_{};
+    std::array<core::Pixel, SystemPaletteSize> colors_{};
     std::array<bool, SystemPaletteSize> used_{};
     uint64_t generation_ = 0;
 

@@ -17,7 +17,7 @@ constexpr uint8_t PatCopy = 0xF0;   // truth-table byte of PATCOPY
 
 std::optional<COLORREF> fillColor(HBRUSH hbr)
 {
-    uintptr_t value = mv::fromHandle(hbr);
+    uintptr_t value = mv::core::fromHandle(hbr);
     if (value >= 1 && value <= COLOR_BTNHIGHLIGHT + 1)
         return GetSysColor(int(value - 1));
     return brushColor(hbr);
@@ -64,7 +64,7 @@ void WINAPI DrawFocusRect(HDC hDC, LPCRECT lprc)
     // each pixel once, so a second call restores the picture exactly.
     const Depth depth = depthOf(dc->surface->bitsPerPixel());
     const uint32_t mask = rawMask(depth);
-    const mv::gfx::IntRect area = dc->drawable();
+    const mv::core::IntRect area = dc->drawable();
     const long long ox = dc->origin.x, oy = dc->origin.y;
     auto invert = [&](long long x, long long y) {
         if ((x + y) & 1)

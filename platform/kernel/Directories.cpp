@@ -49,20 +49,20 @@ bool setCurrentDrive(char letter)
 std::string currentDirectory(char letter)
 {
     auto& dirs = state().perDrive;
-    auto it = dirs.find(asciiUpper(letter));
+    auto it = dirs.find(core::asciiUpper(letter));
     return it == dirs.end() ? "\\" : it->second;
 }
 
 bool setCurrentDirectory(char letter, const std::string& directory)
 {
-    char upper = asciiUpper(letter);
+    char upper = core::asciiUpper(letter);
     std::string path = std::string{upper, ':'} + directory;
     auto resolved = resolveDosPath(path);
     std::error_code ec;
     if (!resolved || resolved->name.drive != upper || resolved->missing ||
         !std::filesystem::is_directory(resolved->host, ec))
         return false;
-    std::string text = asciiUpper(resolved->name.text().substr(2));
+    std::string text = core::asciiUpper(resolved->name.text().substr(2));
     auto& dirs = state().perDrive;
     if (text == "\\")
         dirs.erase(upper);

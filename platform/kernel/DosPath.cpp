@@ -48,7 +48,7 @@ void appendParts(std::vector<std::string>& parts, std::string_view path)
 std::string matchEntry(const fs::path& dir, const std::string& part, bool& isLink)
 {
     std::error_code ec;
-    for (const std::string& spelling : {part, asciiUpper(part), asciiLower(part)}) {
+    for (const std::string& spelling : {part, core::asciiUpper(part), core::asciiLower(part)}) {
         fs::file_status status = fs::symlink_status(dir / spelling, ec);
         if (fs::exists(status) || status.type() == fs::file_type::symlink) {
             isLink = status.type() == fs::file_type::symlink;
@@ -58,7 +58,7 @@ std::string matchEntry(const fs::path& dir, const std::string& part, bool& isLin
     std::string best;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (equalsNoCase(name, part) && (best.empty() || name < best)) {
+        if (core::equalsNoCase(name, part) && (best.empty() || name < best)) {
             best = name;
             isLink = it->is_symlink(ec);
         }
@@ -91,7 +91,7 @@ std::optional<DosName> fullDosName(std::string_view path)
         return std::nullopt;
     DosName name;
     if (path.size() >= 2 && path[1] == ':') {
-        name.drive = asciiUpper(path[0]);
+        name.drive = core::asciiUpper(path[0]);
         if (name.drive < 'A' || name.drive > 'Z')
             return std::nullopt;
         path.remove_prefix(2);

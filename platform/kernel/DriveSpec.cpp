@@ -34,14 +34,14 @@ constexpr KindName kindNames[] = {
 std::optional<Drive> parseDriveSpec(char letter, const std::string& text, const fs::path& base, std::string& error)
 {
     Drive drive;
-    drive.letter = asciiUpper(letter);
+    drive.letter = core::asciiUpper(letter);
     if (drive.letter < 'A' || drive.letter > 'Z') {
         error = std::string("'") + letter + "' is not a drive letter";
         return std::nullopt;
     }
-    std::string_view spec = trimBlanks(text);
+    std::string_view spec = core::trimBlanks(text);
     size_t colon = spec.find(':');
-    std::string type = asciiLower(spec.substr(0, colon));
+    std::string type = core::asciiLower(spec.substr(0, colon));
     if (type == "none") {
         drive.host.clear();
         return drive;

@@ -47,7 +47,7 @@ bool isCurrentDirectory(const ResolvedPath& path)
 {
     std::string dos = path.name.text();
     std::string current = std::string{path.name.drive, ':'} + currentDirectory(path.name.drive);
-    return equalsNoCase(dos, current);
+    return mv::core::equalsNoCase(dos, current);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct Block {
 
 struct Heap {
     std::mutex mutex;
-    mv::HandleTable<Block> table{mv::handle_range::GlobalFirst, mv::handle_range::GlobalLast};
+    mv::core::HandleTable<Block> table{mv::core::handle_range::GlobalFirst, mv::core::handle_range::GlobalLast};
 };
 
 Heap& heap()
@@ -53,7 +53,7 @@ HGLOBAL WINAPI GlobalAlloc(UINT uFlags, DWORD dwBytes)
     auto block = std::make_shared<Block>();
     resize(*block, dwBytes);
     std::lock_guard lock(heap().mutex);
-    return mv::toHandle<HGLOBAL>(heap().table.add(std::move(block)));
+    return mv::core::toHandle<HGLOBAL>(heap().table.add(std::move(block)));
 }
 
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, DWORD dwBytes, UINT uFlags)
@@ -61,7 +61,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, DWORD dwBytes, UINT uFlags)
     if (dwBytes > MaxBlockBytes)
         return nullptr;
     std::lock_guard lock(heap().mutex);
-    Block* block = heap().table.get(mv::fromHandle(hMem));
+    Block* block = heap().table.get(mv::core::fromHandle(hMem));
     if (!block)
         return nullptr;
     bool moves = dwBytes > block->bytes.capacity();
@@ -74,7 +74,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, DWORD dwBytes, UINT uFlags)
 LPVOID WINAPI GlobalLock(HGLOBAL hMem)
 {
     std::lock_guard lock(heap().mutex);
-    Block* block = heap().table.get(mv::fromHandle(hMem));
+    Block* block = heap().table.get(mv::core::fromHandle(hMem));
     if (!block)
         return nullptr;
     ++block->locks;
@@ -84,7 +84,7 @@ LPVOID WINAPI GlobalLock(HGLOBAL hMem)
 BOOL WINAPI GlobalUnlock(HGLOBAL hMem)
 {
     std::lock_guard lock(heap().mutex);
-    Block* block = heap().table.get(mv::fromHandle(hMem));
+    Block* block = heap().table.get(mv::core::fromHandle(hMem));
     if (!block || block->locks == 0)
         return FALSE;
     // Non-zero while the block stays locked, as in Windows.
@@ -95,12 +95,12 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
 {
     std::lock_guard lock(heap().mutex);
     // NULL on success; the handle itself when it names no block.
-    return heap().table.remove(mv::fromHandle(hMem)) ? nullptr : hMem;
+    return heap().table.remove(mv::core::fromHandle(hMem)) ? nullptr : hMem;
 }
 
 DWORD WINAPI GlobalSize(HGLOBAL hMem)
 {
     std::lock_guard lock(heap().mutex);
-    Block* block = heap().table.get(mv::fromHandle(hMem));
+    Block* block = heap().table.get(mv::core::fromHandle(hMem));
     return block ? block->size : 0;
 }

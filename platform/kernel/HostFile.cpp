@@ -31,7 +31,7 @@ mode_t newFileMode(std::string_view hostPath)
         return DataFile;
     std::string_view extension = hostPath.substr(dot + 1);
     for (const char* program : {"exe", "com", "bat", "pif"})
-        if (equalsNoCase(extension, program))
+        if (core::equalsNoCase(extension, program))
             return ProgramFile;
     return DataFile;
 }

@@ -170,7 +170,7 @@ void Machine::setCurrent(Machine machine)
 
 const Drive* Machine::drive(char letter) const
 {
-    char upper = asciiUpper(letter);
+    char upper = core::asciiUpper(letter);
     for (const auto& d : drives_)
         if (d.letter == upper)
             return &d;
@@ -179,7 +179,7 @@ const Drive* Machine::drive(char letter) const
 
 void Machine::mountDrive(Drive drive)
 {
-    drive.letter = asciiUpper(drive.letter);
+    drive.letter = core::asciiUpper(drive.letter);
     std::erase_if(drives_, [&](const Drive& d) { return d.letter == drive.letter; });
     std::erase_if(mounted_, [&](const Drive& d) { return d.letter == drive.letter; });
     drives_.push_back(drive);

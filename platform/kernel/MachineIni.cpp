@@ -25,14 +25,14 @@ constexpr unsigned long MaxMemoryKB = 4194304;  // 4 GiB: more than a 32-bit Win
 
 bool parseNumber(std::string_view text, unsigned long& value)
 {
-    text = trimBlanks(text);
+    text = core::trimBlanks(text);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
 bool isDosDirectory(std::string_view path)
 {
-    return path.size() >= 3 && asciiUpper(path[0]) >= 'A' && asciiUpper(path[0]) <= 'Z' && path[1] == ':' &&
+    return path.size() >= 3 && core::asciiUpper(path[0]) >= 'A' && core::asciiUpper(path[0]) <= 'Z' && path[1] == ':' &&
            path[2] == '\\' && path.find('/') == std::string_view::npos;
 }
 
@@ -60,13 +60,13 @@ bool MachineLoader::load(const fs::path& folder, Machine& machine, std::string& 
     int lineNumber = 0;
     while (std::getline(in, raw)) {
         ++lineNumber;
-        std::string_view line = trimBlanks(raw);
+        std::string_view line = core::trimBlanks(raw);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             if (line.back() != ']' || line.size() < 3)
                 return fail(lineNumber, "a section line must read [Name]");
-            section = asciiLower(trimBlanks(line.substr(1, line.size() - 2)));
+            section = core::asciiLower(core::trimBlanks(line.substr(1, line.size() - 2)));
             continue;
         }
         size_t eq = line.find('=');
@@ -74,9 +74,9 @@ bool MachineLoader::load(const fs::path& folder, Machine& machine, std::string& 
             return fail(lineNumber, "expected [Section] or KEY=VALUE, found '" + std::string(line) + "'");
         if (section.empty())
             return fail(lineNumber, "KEY=VALUE before the first [Section]");
-        std::string key = std::string(trimBlanks(line.substr(0, eq)));
-        std::string lowerKey = asciiLower(key);
-        std::string value = std::string(trimBlanks(line.substr(eq + 1)));
+        std::string key = std::string(core::trimBlanks(line.substr(0, eq)));
+        std::string lowerKey = core::asciiLower(key);
+        std::string value = std::string(core::trimBlanks(line.substr(eq + 1)));
         unsigned long number = 0;
 
         if (section == "windows") {
@@ -94,7 +94,7 @@ bool MachineLoader::load(const fs::path& folder, Machine& machine, std::string& 
                     return fail(lineNumber, "Directory must be a DOS path such as C:\\WINDOWS");
                 while (value.size() > 3 && value.back() == '\\')
                     value.pop_back();
-                machine.windowsDirectory_ = asciiUpper(value);
+                machine.windowsDirectory_ = core::asciiUpper(value);
             }
         } else if (section == "drives") {
             if (key.size() != 1)
@@ -112,7 +112,7 @@ bool MachineLoader::load(const fs::path& folder, Machine& machine, std::string& 
                                             std::string(1, drive->letter) + ": is not a folder");
             machine.drives_.push_back(*drive);
         } else if (section == "environment") {
-            std::string name = asciiUpper(key);
+            std::string name = core::asciiUpper(key);
             std::erase_if(machine.environment_, [&](const auto& entry) { return entry.first == name; });
             machine.environment_.emplace_back(name, value);
         } else if (section == "display") {
@@ -134,9 +134,9 @@ bool MachineLoader::load(const fs::path& folder, Machine& machine, std::string& 
         } else if (section == "desktop") {
             size_t comma = value.find(',');
             DesktopWindow window;
-            window.className = std::string(trimBlanks(std::string_view(value).substr(0, comma)));
+            window.className = std::string(core::trimBlanks(std::string_view(value).substr(0, comma)));
             if (comma != std::string::npos)
-                window.caption = std::string(trimBlanks(std::string_view(value).substr(comma + 1)));
+                window.caption = std::string(core::trimBlanks(std::string_view(value).substr(comma + 1)));
             machine.desktop_.push_back(std::move(window));
         }
     }

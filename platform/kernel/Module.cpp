@@ -19,7 +19,7 @@ int WINAPI GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int nSize)
         lpFilename[0] = '\0';
         return 0;
     }
-    return static_cast<int>(mv::kernel::copyCut(mv::kernel::modulePath(), lpFilename, static_cast<size_t>(nSize)));
+    return static_cast<int>(mv::core::copyCut(mv::kernel::modulePath(), lpFilename, static_cast<size_t>(nSize)));
 }
 
 FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance) { return lpProc; }

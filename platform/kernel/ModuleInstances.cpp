@@ -31,9 +31,9 @@ struct Registration {
     fs::path lockFile;
 };
 
-HandleTable<Instance>& handles()
+core::HandleTable<Instance>& handles()
 {
-    static HandleTable<Instance> table(handle_range::InstanceFirst, handle_range::InstanceLast);
+    static core::HandleTable<Instance> table(core::handle_range::InstanceFirst, core::handle_range::InstanceLast);
     return table;
 }
 
@@ -116,7 +116,7 @@ InstanceHandles registerInstance(const fs::path& machineFolder, const fs::path& 
 {
     releaseInstance();
     InstanceHandles out;
-    out.instance = toHandle<HINSTANCE>(handles().add(std::make_shared<Instance>(Instance{true})));
+    out.instance = core::toHandle<HINSTANCE>(handles().add(std::make_shared<Instance>(Instance{true})));
 
     fs::path folder = machineFolder / "run" / keyOf(hostFile);
     std::error_code ec;
@@ -134,7 +134,7 @@ InstanceHandles registerInstance(const fs::path& machineFolder, const fs::path& 
         r.lockFd = -1;
     }
     if (previous)
-        out.previous = toHandle<HINSTANCE>(handles().add(std::make_shared<Instance>(Instance{false})));
+        out.previous = core::toHandle<HINSTANCE>(handles().add(std::make_shared<Instance>(Instance{false})));
     return out;
 }
 
@@ -149,6 +149,6 @@ void releaseInstance()
     r.lockFd = -1;
 }
 
-bool isInstanceHandle(HINSTANCE handle) { return handles().get(fromHandle(handle)) != nullptr; }
+bool isInstanceHandle(HINSTANCE handle) { return handles().get(core::fromHandle(handle)) != nullptr; }
 
 } // namespace mv::kernel

@@ -108,7 +108,7 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
     auto path = resolveDosPath(lpFileName, &status);
     if (!path)
         return fail(of, unresolvedPathError(status));
-    std::string full = asciiUpper(path->name.text());
+    std::string full = mv::core::asciiUpper(path->name.text());
     if (full.size() >= sizeof of.szPathName)
         return fail(of, dos_error::PathNotFound);
     std::memset(of.szPathName, 0, sizeof of.szPathName);

@@ -76,7 +76,7 @@ std::string moduleOfHandStart(int argc, char** argv)
     if (auto dos = dosPathOfFile(exe))
         return *dos;
     std::string name = fs::path(exe.empty() && argc > 0 && argv[0] ? argv[0] : exe).filename().string();
-    std::string module = kOffDriveFolder + asciiUpper(name);
+    std::string module = kOffDriveFolder + core::asciiUpper(name);
     std::fprintf(stderr, "mv: %s lies on no drive of the machine; it runs as %s\n", exe.c_str(), module.c_str());
     return module;
 }
@@ -99,7 +99,7 @@ std::string programName(const std::string& module)
     std::string name = module.substr(slash == std::string::npos ? 0 : slash + 1);
     if (size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
         name.resize(dot);
-    return asciiUpper(name);
+    return core::asciiUpper(name);
 }
 
 // The host file behind the module path, for telling instances of the same program apart.

@@ -9,8 +9,8 @@
 
 #include "core/AsciiText.h"
 
-using mv::kernel::asciiLower;
-using mv::kernel::asciiUpper;
+using mv::core::asciiLower;
+using mv::core::asciiUpper;
 
 int WINAPI lstrlen(LPCSTR lpString) { return lpString ? static_cast<int>(std::strlen(lpString)) : 0; }
 
@@ -53,8 +53,8 @@ int WINAPI lstrcmpi(LPCSTR lpString1, LPCSTR lpString2)
     const auto* a = reinterpret_cast<const unsigned char*>(lpString1 ? lpString1 : "");
     const auto* b = reinterpret_cast<const unsigned char*>(lpString2 ? lpString2 : "");
     for (;; ++a, ++b) {
-        auto ca = static_cast<unsigned char>(asciiUpper(static_cast<char>(*a)));
-        auto cb = static_cast<unsigned char>(asciiUpper(static_cast<char>(*b)));
+        auto ca = static_cast<unsigned char>(mv::core::asciiUpper(static_cast<char>(*a)));
+        auto cb = static_cast<unsigned char>(mv::core::asciiUpper(static_cast<char>(*b)));
         if (ca != cb)
             return ca < cb ? -1 : 1;
         if (!ca)
@@ -82,10 +82,10 @@ LPSTR foldText(LPSTR text, Fold fold)
 
 LPSTR WINAPI AnsiUpper(LPSTR lpString)
 {
-    return foldText(lpString, [](char c) { return asciiUpper(c); });
+    return foldText(lpString, [](char c) { return mv::core::asciiUpper(c); });
 }
 
 LPSTR WINAPI AnsiLower(LPSTR lpString)
 {
-    return foldText(lpString, [](char c) { return asciiLower(c); });
+    return foldText(lpString, [](char c) { return mv::core::asciiLower(c); });
 }

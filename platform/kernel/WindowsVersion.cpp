@@ -27,7 +27,7 @@ bool allDigits(std::string_view text)
 
 std::optional<WindowsVersion> parseWindowsVersion(const std::string& input)
 {
-    std::string text = asciiLower(trimBlanks(input));
+    std::string text = core::asciiLower(core::trimBlanks(input));
     // The short names that mvrun --windows accepts, one per Windows that the suite supports.
     if (text == "31")
         return WindowsVersion{3, 10, false};

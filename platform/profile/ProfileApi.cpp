@@ -22,7 +22,7 @@
 #include "core/AsciiText.h"
 #include "core/BufferText.h"
 
-using mv::kernel::trimBlanks;
+using mv::core::trimBlanks;
 using mv::profile::ProfileDocument;
 
 namespace {
@@ -40,7 +40,7 @@ std::shared_ptr<const ProfileDocument> LoadNamedProfile(LPCSTR lpFileName)
 
 int CopyText(LPSTR lpBuffer, int nSize, std::string_view text)
 {
-    return static_cast<int>(mv::kernel::copyCut(text, lpBuffer, static_cast<size_t>(nSize)));
+    return static_cast<int>(mv::core::copyCut(text, lpBuffer, static_cast<size_t>(nSize)));
 }
 
 // Names each ended by a NUL and one more NUL after the last. When they do not fit, as much as fits in
@@ -81,12 +81,12 @@ int CopyProfileString(const ProfileDocument& document, LPCSTR lpSection, LPCSTR 
         return CopyNameList(lpReturned, nSize, names);
     }
     if (!lpKey) {
-        if (const auto* section = document.findSection(trimBlanks(lpSection)))
+        if (const auto* section = document.findSection(mv::core::trimBlanks(lpSection)))
             for (const auto& entry : section->entries)
                 names.push_back(entry.key);
         return CopyNameList(lpReturned, nSize, names);
     }
-    const std::string* value = document.findValue(trimBlanks(lpSection), trimBlanks(lpKey));
+    const std::string* value = document.findValue(mv::core::trimBlanks(lpSection), mv::core::trimBlanks(lpKey));
     return CopyText(lpReturned, nSize, value ? std::string_view(*value) : std::string_view(lpDefault ? lpDefault : ""));
 }
 
@@ -97,7 +97,7 @@ bool HasLineBreak(LPCSTR lpText) { return strpbrk(lpText, "\r\n") != nullptr; }
 // into a comment or a header (lpBadFirst).
 bool IsWritableName(LPCSTR lpName, const char* lpStoppers, const char* lpBadFirst)
 {
-    std::string_view name = trimBlanks(lpName);
+    std::string_view name = mv::core::trimBlanks(lpName);
     return !name.empty() && !HasLineBreak(lpName) && name.find_first_of(lpStoppers) == std::string_view::npos &&
            !strchr(lpBadFirst, name.front());
 }
@@ -123,7 +123,7 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpSection, LPCSTR lpKey, int nDefault, L
         return static_cast<UINT>(nDefault);
     try {
         auto document = LoadNamedProfile(lpFileName);
-        const std::string* value = document->findValue(trimBlanks(lpSection), trimBlanks(lpKey));
+        const std::string* value = document->findValue(mv::core::trimBlanks(lpSection), mv::core::trimBlanks(lpKey));
         if (!value)
             return static_cast<UINT>(nDefault);
         // Decimal with an optional sign, up to the first character that is not a digit; strtol
@@ -153,12 +153,12 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpSection, LPCSTR lpKey, LPCSTR lpS
     std::string host;
     if (!mv::profile::profileHostPath(lpFileName, host) || mv::profile::profileOnReadOnlyMedium(lpFileName))
         return FALSE;
-    std::string section(trimBlanks(lpSection));
+    std::string section(mv::core::trimBlanks(lpSection));
     try {
         if (!lpKey)
             return mv::profile::updateProfile(host, false,
                                               [&](ProfileDocument& d) { return d.removeSection(section); });
-        std::string key(trimBlanks(lpKey));
+        std::string key(mv::core::trimBlanks(lpKey));
         if (!lpString)
             return mv::profile::updateProfile(host, false,
                                               [&](ProfileDocument& d) { return d.removeKey(section, key); });

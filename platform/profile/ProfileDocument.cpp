@@ -9,9 +9,9 @@
 namespace mv::profile {
 namespace {
 
-using kernel::asciiUpper;
-using kernel::equalsNoCase;
-using kernel::trimBlanks;
+using core::asciiUpper;
+using core::equalsNoCase;
+using core::trimBlanks;
 
 enum class LineKind { Other, Header, Entry };
 

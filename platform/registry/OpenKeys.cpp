@@ -32,9 +32,9 @@ std::mutex& lock()
     return mutex;
 }
 
-HandleTable<OpenKey>& handles()
+core::HandleTable<OpenKey>& handles()
 {
-    static HandleTable<OpenKey> table(handle_range::RegistryKeyFirst, handle_range::RegistryKeyLast);
+    static core::HandleTable<OpenKey> table(core::handle_range::RegistryKeyFirst, core::handle_range::RegistryKeyLast);
     return table;
 }
 
@@ -72,7 +72,7 @@ bool resolveKey(HKEY handle, OpenKey& key, Status& status)
         key.id = RootKey;
         return key.store != nullptr;
     }
-    OpenKey* open = handles().get(fromHandle(handle));
+    OpenKey* open = handles().get(core::fromHandle(handle));
     if (!open) {
         status = Status::BadKey;
         return false;
@@ -86,7 +86,7 @@ HKEY addKey(OpenKey key)
 {
     std::lock_guard guard(lock());
     uint16_t value = handles().add(std::make_shared<OpenKey>(std::move(key)));
-    return value ? toHandle<HKEY>(value) : nullptr;
+    return value ? core::toHandle<HKEY>(value) : nullptr;
 }
 
 bool closeKey(HKEY handle)
@@ -94,7 +94,7 @@ bool closeKey(HKEY handle)
     if (handle == HKEY_CLASSES_ROOT)
         return true;
     std::lock_guard guard(lock());
-    return handles().remove(fromHandle(handle)) != nullptr;
+    return handles().remove(core::fromHandle(handle)) != nullptr;
 }
 
 } // namespace mv::registry

@@ -37,7 +37,7 @@ LONG toError(Status status)
 
 // Copies text into a caller buffer of size bytes, cut to size - 1 characters; the bytes written,
 // terminator included.
-size_t copyOut(const std::string& text, LPSTR out, size_t size) { return mv::kernel::copyCut(text, out, size) + 1; }
+size_t copyOut(const std::string& text, LPSTR out, size_t size) { return mv::core::copyCut(text, out, size) + 1; }
 
 // The key that subKey names below hKey: found, or created with every missing level.
 LONG locate(HKEY hKey, LPCSTR subKey, bool create, OpenKey& key)

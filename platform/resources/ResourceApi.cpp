@@ -20,9 +20,9 @@ struct LoadedResource {
     const ResourceEntry* entry;
 };
 
-HandleTable<LoadedResource>& handles()
+core::HandleTable<LoadedResource>& handles()
 {
-    static HandleTable<LoadedResource> table(handle_range::ResourceFirst, handle_range::ResourceLast);
+    static core::HandleTable<LoadedResource> table(core::handle_range::ResourceFirst, core::handle_range::ResourceLast);
     return table;
 }
 
@@ -54,25 +54,25 @@ using namespace mv;
 HRSRC WINAPI FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType)
 {
     const res::ResourceEntry* entry = res::findResource(lpName, res::typeNumber(lpType));
-    return entry ? toHandle<HRSRC>(res::handleOf(entry)) : nullptr;
+    return entry ? core::toHandle<HRSRC>(res::handleOf(entry)) : nullptr;
 }
 
 HGLOBAL WINAPI LoadResource(HINSTANCE hInstance, HRSRC hResInfo)
 {
-    return res::entryOf(fromHandle(hResInfo)) ? reinterpret_cast<HGLOBAL>(hResInfo) : nullptr;
+    return res::entryOf(core::fromHandle(hResInfo)) ? reinterpret_cast<HGLOBAL>(hResInfo) : nullptr;
 }
 
 LPVOID WINAPI LockResource(HGLOBAL hResData)
 {
-    const res::ResourceEntry* entry = res::entryOf(fromHandle(hResData));
+    const res::ResourceEntry* entry = res::entryOf(core::fromHandle(hResData));
     return entry ? const_cast<void*>(entry->data) : nullptr;
 }
 
-BOOL WINAPI FreeResource(HGLOBAL hResData) { return res::entryOf(fromHandle(hResData)) != nullptr; }
+BOOL WINAPI FreeResource(HGLOBAL hResData) { return res::entryOf(core::fromHandle(hResData)) != nullptr; }
 
 DWORD WINAPI SizeofResource(HINSTANCE hInstance, HRSRC hResInfo)
 {
-    const res::ResourceEntry* entry = res::entryOf(fromHandle(hResInfo));
+    const res::ResourceEntry* entry = res::entryOf(core::fromHandle(hResInfo));
     return entry ? static_cast<DWORD>(entry->size) : 0;
 }
 
@@ -86,7 +86,7 @@ int WINAPI LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBuffer
         return 0;
     }
     std::string_view text(static_cast<const char*>(entry->data), entry->size);
-    return static_cast<int>(mv::kernel::copyCut(text, lpBuffer, static_cast<size_t>(nBufferMax)));
+    return static_cast<int>(core::copyCut(text, lpBuffer, static_cast<size_t>(nBufferMax)));
 }
 
 HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)

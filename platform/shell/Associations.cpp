@@ -26,12 +26,12 @@ size_t lastComponentStart(std::string_view dosPath)
 
 std::optional<Association> parseAssociation(std::string_view value)
 {
-    std::string_view text = kernel::trimBlanks(value);
+    std::string_view text = core::trimBlanks(value);
     size_t blank = text.find(' ');
     Association a;
     a.program = std::string(text.substr(0, blank));
     if (blank != std::string_view::npos)
-        a.arguments = std::string(kernel::trimBlanks(text.substr(blank + 1)));
+        a.arguments = std::string(core::trimBlanks(text.substr(blank + 1)));
     if (a.program.empty())
         return std::nullopt;
     return a;
@@ -66,7 +66,7 @@ std::string documentArguments(const Association& association, std::string_view d
         }
         size_t after = i + 1 + ownExtension.size();
         bool sameExtension = !ownExtension.empty() && after <= args.size() &&
-                             kernel::equalsNoCase(std::string_view(args).substr(i + 1, ownExtension.size()), ownExtension) &&
+                             core::equalsNoCase(std::string_view(args).substr(i + 1, ownExtension.size()), ownExtension) &&
                              (after == args.size() || !std::isalnum(static_cast<unsigned char>(args[after])));
         out += sameExtension ? documentPath : stem;
         if (sameExtension)
@@ -84,7 +84,7 @@ std::string extensionOf(std::string_view dosPath)
 
 bool isProgramFile(std::string_view dosPath)
 {
-    std::string ext = kernel::asciiUpper(extensionOf(dosPath));
+    std::string ext = core::asciiUpper(extensionOf(dosPath));
     return ext == "EXE" || ext == "COM" || ext == "BAT" || ext == "PIF";
 }
 

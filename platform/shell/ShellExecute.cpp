@@ -70,7 +70,7 @@ Located locateFile(const char* file, const char* directory)
     else if (resolved->missing == 1 || !std::filesystem::is_regular_file(resolved->host, ec))
         out.error = kFileNotFound;
     else
-        out.dosPath = k::asciiUpper(resolved->name.text());   // DOS reports full names in capitals
+        out.dosPath = mv::core::asciiUpper(resolved->name.text());   // DOS reports full names in capitals
     return out;
 }
 
@@ -169,11 +169,11 @@ private:
     std::string newDriveBefore_;
 };
 
-HINSTANCE resultHandle(int code) { return mv::toHandle<HINSTANCE>(static_cast<uint16_t>(code)); }
+HINSTANCE resultHandle(int code) { return mv::core::toHandle<HINSTANCE>(static_cast<uint16_t>(code)); }
 
 int shellExecute(LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory, int nShowCmd)
 {
-    if (lpOperation && !k::equalsNoCase(lpOperation, "open"))
+    if (lpOperation && !mv::core::equalsNoCase(lpOperation, "open"))
         return kNoAssociation;
     CurrentDirectoryScope scope;
     if (lpDirectory && *lpDirectory && !scope.enter(lpDirectory))

@@ -119,8 +119,8 @@ void click(HWND hwnd)
     Window* w = lookupOwn(hwnd);
     if (!w || !w->parent)
         return;
-    SendMessage(toHandle<HWND>(w->parent), WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(w->id)),
-                MAKELPARAM(static_cast<WORD>(fromHandle(hwnd)), kClicked));
+    SendMessage(core::toHandle<HWND>(w->parent), WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(w->id)),
+                MAKELPARAM(static_cast<WORD>(core::fromHandle(hwnd)), kClicked));
 }
 
 } // namespace

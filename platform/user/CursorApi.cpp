@@ -25,7 +25,7 @@ struct CursorObject {
 };
 
 struct CursorState {
-    HandleTable<CursorObject> table{handle_range::CursorFirst, handle_range::CursorLast};
+    core::HandleTable<CursorObject> table{core::handle_range::CursorFirst, core::handle_range::CursorLast};
     std::map<SystemCursor, uint16_t> system;
     uint16_t current = 0;
     bool started = false;
@@ -103,11 +103,11 @@ uint16_t loadResourceCursor(CursorState& s, LPCSTR name)
 
 } // namespace
 
-HCURSOR currentCursor() { return toHandle<HCURSOR>(state().current); }
+HCURSOR currentCursor() { return core::toHandle<HCURSOR>(state().current); }
 
 const CursorShape* cursorShape(HCURSOR cursor)
 {
-    CursorObject* object = state().table.get(fromHandle(cursor));
+    CursorObject* object = state().table.get(core::fromHandle(cursor));
     return object ? &object->shape : nullptr;
 }
 
@@ -127,22 +127,22 @@ HCURSOR WINAPI LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
     CursorState& s = state();
     if (!hInstance) {
         SystemCursor kind = systemKind(lpCursorName);
-        return kind == SystemCursor::None ? nullptr : toHandle<HCURSOR>(systemHandle(s, kind));
+        return kind == SystemCursor::None ? nullptr : core::toHandle<HCURSOR>(systemHandle(s, kind));
     }
-    return toHandle<HCURSOR>(loadResourceCursor(s, lpCursorName));
+    return core::toHandle<HCURSOR>(loadResourceCursor(s, lpCursorName));
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR hCursor)
 {
     CursorState& s = state();
     uint16_t previous = s.current;
-    uintptr_t wanted = fromHandle(hCursor);
+    uintptr_t wanted = core::fromHandle(hCursor);
     if (wanted && !s.table.get(wanted))
-        return toHandle<HCURSOR>(previous);   // not a cursor: nothing changes
+        return core::toHandle<HCURSOR>(previous);   // not a cursor: nothing changes
     s.current = static_cast<uint16_t>(wanted);
     if (s.current != previous)
         changed(s);
-    return toHandle<HCURSOR>(previous);
+    return core::toHandle<HCURSOR>(previous);
 }
 
 int WINAPI ShowCursor(BOOL bShow)
@@ -158,7 +158,7 @@ int WINAPI ShowCursor(BOOL bShow)
 BOOL WINAPI DestroyCursor(HCURSOR hCursor)
 {
     CursorState& s = state();
-    uintptr_t handle = fromHandle(hCursor);
+    uintptr_t handle = core::fromHandle(hCursor);
     CursorObject* object = s.table.get(handle);
     if (!object || !object->resource)
         return FALSE;   // unknown, or a system cursor, which belongs to everyone

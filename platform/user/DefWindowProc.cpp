@@ -18,7 +18,7 @@ inline constexpr uintptr_t kSysColorBrushLimit = COLOR_BTNHIGHLIGHT + 2;
 // Fills rect of a context with a brush handle or a COLOR_x + 1 value.
 void fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush)
 {
-    uintptr_t value = fromHandle(brush);
+    uintptr_t value = core::fromHandle(brush);
     if (value == 0)
         return;
     if (value < kSysColorBrushLimit) {
@@ -100,7 +100,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETCURSOR:
         // The parent may choose first, as in Windows; else the class cursor of the window under the
         // pointer (wParam) over its client area.
-        if (w->parent && SendMessage(mv::toHandle<HWND>(w->parent), WM_SETCURSOR, wParam, lParam))
+        if (w->parent && SendMessage(mv::core::toHandle<HWND>(w->parent), WM_SETCURSOR, wParam, lParam))
             return TRUE;
         if (LOWORD(lParam) == HTCLIENT) {
             Window* under = lookupOwn(reinterpret_cast<HWND>(wParam));

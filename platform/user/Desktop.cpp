@@ -102,7 +102,7 @@ std::vector<HWND> allTopLevelWindows()
             windows().get(handle)->native = t.id;
         }
         seen[t.id] = handle;
-        result.push_back(toHandle<HWND>(handle));
+        result.push_back(mv::core::toHandle<HWND>(handle));
     }
     // Windows that went away lose their handles.
     for (auto& [native, handle] : known)
@@ -111,17 +111,17 @@ std::vector<HWND> allTopLevelWindows()
     known = std::move(seen);
     // Our own hidden windows are top-level windows too, even when the display does not list them.
     for (uint16_t handle : topLevelOrder())
-        if (std::find(result.begin(), result.end(), toHandle<HWND>(handle)) == result.end())
-            result.push_back(toHandle<HWND>(handle));
+        if (std::find(result.begin(), result.end(), mv::core::toHandle<HWND>(handle)) == result.end())
+            result.push_back(mv::core::toHandle<HWND>(handle));
     for (uint16_t h : declaredWindows())
-        result.push_back(toHandle<HWND>(h));
+        result.push_back(mv::core::toHandle<HWND>(h));
     return result;
 }
 
 } // namespace mv::user
 
 using namespace mv::user;
-using mv::toHandle;
+using mv::core::toHandle;
 
 BOOL WINAPI EnumWindows(WNDENUMPROC proc, LPARAM lParam)
 {
@@ -139,9 +139,9 @@ HWND WINAPI FindWindow(LPCSTR className, LPCSTR windowName)
         Window* w = lookup(hwnd);
         if (!w || w->destroying)
             continue;
-        if (className && !IS_INTRESOURCE(className) && !mv::kernel::equalsNoCase(w->className, className))
+        if (className && !IS_INTRESOURCE(className) && !mv::core::equalsNoCase(w->className, className))
             continue;
-        if (windowName && !mv::kernel::equalsNoCase(w->text, windowName))
+        if (windowName && !mv::core::equalsNoCase(w->text, windowName))
             continue;
         return hwnd;
     }
@@ -163,5 +163,5 @@ HWND WINAPI GetDesktopWindow(void)
     Window* w = windows().get(handle);
     auto& d = mv::display::current();
     w->rect = RECT{0, 0, d.screenWidth(), d.screenHeight()};
-    return toHandle<HWND>(handle);
+    return mv::core::toHandle<HWND>(handle);
 }

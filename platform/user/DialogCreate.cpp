@@ -137,7 +137,7 @@ HWND createDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& tpl
         DWORD cs = (c.style | WS_CHILD) & ~WS_POPUP;
         HWND control = createWindow(c.className.c_str(), c.text.c_str(), cs, 0, scale(c.x, bx, 4), scale(c.y, by, 8),
                                     scale(c.cx, bx, 4), scale(c.cy, by, 8), hwnd,
-                                    toHandle<HMENU>(static_cast<WORD>(c.id)), instance, nullptr);
+                                    core::toHandle<HMENU>(static_cast<WORD>(c.id)), instance, nullptr);
         if (!control) {
             DestroyWindow(hwnd);
             return nullptr;

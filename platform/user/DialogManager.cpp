@@ -33,7 +33,7 @@ void command(HWND dialog, int id)
 {
     HWND control = GetDlgItem(dialog, id);
     SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(id)),
-                MAKELPARAM(static_cast<WORD>(fromHandle(control)), 0));
+                MAKELPARAM(static_cast<WORD>(mv::core::fromHandle(control)), 0));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ HWND nextTabStop(Window& dialog, HWND from, bool backwards)
     size_t start = 0;
     if (from)
         for (size_t i = 0; i < order.size(); ++i)
-            if (toHandle<HWND>(order[i]) == from)
+            if (mv::core::toHandle<HWND>(order[i]) == from)
                 start = i + 1;
     for (size_t k = 0; k < order.size(); ++k) {
         Window* c = windows().get(order[(start + k) % order.size()]);
@@ -135,12 +135,12 @@ LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_ERASEBKGND: {
         HDC hdc = reinterpret_cast<HDC>(wParam);
-        LRESULT brush = SendMessage(hwnd, WM_CTLCOLOR, wParam, MAKELPARAM(static_cast<WORD>(fromHandle(hwnd)), CTLCOLOR_DLG));
+        LRESULT brush = SendMessage(hwnd, WM_CTLCOLOR, wParam, MAKELPARAM(static_cast<WORD>(mv::core::fromHandle(hwnd)), CTLCOLOR_DLG));
         if (!brush)
             brush = DefWindowProc(hwnd, WM_CTLCOLOR, wParam, MAKELPARAM(0, CTLCOLOR_DLG));
         RECT client;
         GetClientRect(hwnd, &client);
-        fillWithBrush(hdc, client, toHandle<HBRUSH>(static_cast<uint16_t>(brush)));
+        fillWithBrush(hdc, client, mv::core::toHandle<HBRUSH>(static_cast<uint16_t>(brush)));
         return 1;
     }
     case WM_CLOSE:
@@ -151,7 +151,7 @@ LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             if (Window* f = lookupOwn(GetFocus()); f && f->parent == w->handle)
                 d->lastFocus = f->handle;
         } else if (d) {
-            HWND target = d->lastFocus && windows().get(d->lastFocus) ? toHandle<HWND>(d->lastFocus)
+            HWND target = d->lastFocus && windows().get(d->lastFocus) ? mv::core::toHandle<HWND>(d->lastFocus)
                                                                        : nextTabStop(*w, nullptr, false);
             Window* f = lookupOwn(GetFocus());
             if (target && (!f || topLevelOf(f) != w))
@@ -175,7 +175,7 @@ LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 } // namespace mv::user
 
 using namespace mv::user;
-using mv::toHandle;
+using mv::core::toHandle;
 
 BOOL WINAPI EndDialog(HWND dialog, int result)
 {

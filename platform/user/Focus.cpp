@@ -275,12 +275,12 @@ void translateEvent(const display::Event& e)
 } // namespace mv::user
 
 using namespace mv::user;
-using mv::toHandle;
+using mv::core::toHandle;
 
 HWND WINAPI SetCapture(HWND hwnd)
 {
     auto& o = owners();
-    HWND previous = toHandle<HWND>(o.capture);
+    HWND previous = mv::core::toHandle<HWND>(o.capture);
     Window* w = lookupOwn(hwnd);
     if (!w)
         return previous;
@@ -290,7 +290,7 @@ HWND WINAPI SetCapture(HWND hwnd)
     return previous;
 }
 
-HWND WINAPI GetCapture(void) { return toHandle<HWND>(owners().capture); }
+HWND WINAPI GetCapture(void) { return mv::core::toHandle<HWND>(owners().capture); }
 
 void WINAPI ReleaseCapture(void)
 {
@@ -308,11 +308,11 @@ HWND WINAPI SetFocus(HWND hwnd)
     if (hwnd) {
         w = lookupOwn(hwnd);
         if (!w || w->destroying)
-            return toHandle<HWND>(previous);
+            return mv::core::toHandle<HWND>(previous);
     }
     uint16_t next = w ? w->handle : 0;
     if (next == previous)
-        return toHandle<HWND>(previous);
+        return mv::core::toHandle<HWND>(previous);
     o.focus = next;
     if (Window* old = windows().get(previous))
         send(*old, WM_KILLFOCUS, next, 0);
@@ -322,12 +322,12 @@ HWND WINAPI SetFocus(HWND hwnd)
         if ((now = windows().get(next)))
             send(*now, WM_SETFOCUS, previous, 0);
     }
-    return toHandle<HWND>(previous);
+    return mv::core::toHandle<HWND>(previous);
 }
 
-HWND WINAPI GetFocus(void) { return toHandle<HWND>(owners().focus); }
+HWND WINAPI GetFocus(void) { return mv::core::toHandle<HWND>(owners().focus); }
 
-HWND WINAPI GetActiveWindow(void) { return toHandle<HWND>(owners().active); }
+HWND WINAPI GetActiveWindow(void) { return mv::core::toHandle<HWND>(owners().active); }
 
 int WINAPI GetKeyState(int vk)
 {

@@ -30,9 +30,9 @@ struct Icon {
     bool system = false;
 };
 
-HandleTable<Icon>& icons()
+core::HandleTable<Icon>& icons()
 {
-    static HandleTable<Icon> table(handle_range::IconFirst, handle_range::IconLast);
+    static core::HandleTable<Icon> table(core::handle_range::IconFirst, core::handle_range::IconLast);
     return table;
 }
 
@@ -114,7 +114,7 @@ Icon systemIcon(uintptr_t id)
 
 HICON addIcon(Icon icon)
 {
-    return toHandle<HICON>(icons().add(std::make_shared<Icon>(std::move(icon))));
+    return core::toHandle<HICON>(icons().add(std::make_shared<Icon>(std::move(icon))));
 }
 
 // Icons loaded from resources, so that loading one twice gives the same handle, as in Windows.
@@ -157,7 +157,7 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
         // One shared handle per system icon, as Windows gives.
         static HICON made[5] = {};
         HICON& slot = made[id - 32512];
-        if (!slot || !icons().get(mv::fromHandle(slot)))
+        if (!slot || !icons().get(mv::core::fromHandle(slot)))
             slot = addIcon(systemIcon(id));
         return slot;
     }
@@ -166,7 +166,7 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
     if (!entry || !entry->data)
         return nullptr;
     auto& loaded = loadedIcons();
-    if (auto it = loaded.find(entry->data); it != loaded.end() && icons().get(mv::fromHandle(it->second)))
+    if (auto it = loaded.find(entry->data); it != loaded.end() && icons().get(mv::core::fromHandle(it->second)))
         return it->second;
     Icon icon;
     if (!decodeIco(static_cast<const uint8_t*>(entry->data), entry->size, icon))
@@ -178,10 +178,10 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
 
 BOOL WINAPI DestroyIcon(HICON hicon)
 {
-    Icon* icon = icons().get(mv::fromHandle(hicon));
+    Icon* icon = icons().get(mv::core::fromHandle(hicon));
     if (!icon || icon->system)
         return icon != nullptr;
-    icons().remove(mv::fromHandle(hicon));
+    icons().remove(mv::core::fromHandle(hicon));
     for (auto it = loadedIcons().begin(); it != loadedIcons().end(); ++it)
         if (it->second == hicon) {
             loadedIcons().erase(it);
@@ -192,7 +192,7 @@ BOOL WINAPI DestroyIcon(HICON hicon)
 
 BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon)
 {
-    Icon* icon = icons().get(mv::fromHandle(hicon));
+    Icon* icon = icons().get(mv::core::fromHandle(hicon));
     mv::gdi::DeviceContext* dc = mv::gdi::lookupDC(hdc);
     if (!icon || !dc || !dc->surface)
         return FALSE;

@@ -109,7 +109,7 @@ void bury(std::shared_ptr<Window> window)
 
 void dropPostedMessages(uint16_t handle)
 {
-    HWND hwnd = toHandle<HWND>(handle);
+    HWND hwnd = mv::core::toHandle<HWND>(handle);
     auto drop = [hwnd](std::deque<MSG>& d) {
         d.erase(std::remove_if(d.begin(), d.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }), d.end());
     };
@@ -179,7 +179,7 @@ bool nextMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove, bool w
         if (take(q.input, msg, hwnd, first, last, remove))
             return true;
         if (first == 0 || (WM_PAINT >= first && WM_PAINT <= last))
-            if (Window* w = windowNeedingPaint(hwnd ? static_cast<uint16_t>(fromHandle(hwnd)) : 0)) {
+            if (Window* w = windowNeedingPaint(hwnd ? static_cast<uint16_t>(mv::core::fromHandle(hwnd)) : 0)) {
                 if (w->update.empty()) {
                     // Only the frame is waiting: draw it without bothering the program.
                     updateNow(*w, false);
@@ -197,7 +197,7 @@ bool nextMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove, bool w
 } // namespace mv::user
 
 using namespace mv::user;
-using mv::fromHandle;
+using mv::core::fromHandle;
 
 LRESULT WINAPI SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

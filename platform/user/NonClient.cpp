@@ -23,7 +23,7 @@ bool hasDialogFrame(DWORD style, bool modal)
 
 void fill(gdi::DeviceContext& dc, int l, int t, int r, int b, COLORREF colour)
 {
-    gfx::IntRect rect{l + dc.origin.x, t + dc.origin.y, r + dc.origin.x, b + dc.origin.y};
+    core::IntRect rect{l + dc.origin.x, t + dc.origin.y, r + dc.origin.x, b + dc.origin.y};
     dc.surface->fill(rect.intersected(dc.clip), dc.toPixel(colour));
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 struct DcRecord {
     uint16_t topLevel = 0;      // 0 for the screen context
-    gfx::IntRect clip;          // surface coordinates
+    mv::core::IntRect clip;          // surface coordinates
 };
 
 std::map<uintptr_t, DcRecord>& openDCs()
@@ -34,11 +34,11 @@ std::map<uintptr_t, DcRecord>& openDCs()
 // notification then also ignores those of its children, which share its palette.
 void paletteChanged(HDC hdc)
 {
-    auto it = openDCs().find(fromHandle(hdc));
+    auto it = openDCs().find(mv::core::fromHandle(hdc));
     if (it == openDCs().end() || !it->second.topLevel)
         return;
     for (uint16_t top : topLevelOrder())
-        PostMessage(toHandle<HWND>(top), WM_PALETTECHANGED, it->second.topLevel, 0);
+        PostMessage(mv::core::toHandle<HWND>(top), WM_PALETTECHANGED, it->second.topLevel, 0);
 }
 
 void listenForPalettes()
@@ -55,7 +55,7 @@ int& passDepth()
     return depth;
 }
 
-gfx::IntRect clientBounds(const Window& w)
+mv::core::IntRect clientBounds(const Window& w)
 {
     RECT c = clientInWindow(w);
     return {0, 0, c.right - c.left, c.bottom - c.top};
@@ -63,14 +63,14 @@ gfx::IntRect clientBounds(const Window& w)
 
 // A context for w: its client area (client = true) or the whole window, clipped to what of it can
 // be seen inside its ancestors.
-HDC openDC(Window& w, bool client, const gfx::IntRect* clientClip)
+HDC openDC(Window& w, bool client, const mv::core::IntRect* clientClip)
 {
     Window* top = topLevelOf(&w);
     if (!top || !top->surface)
         return nullptr;
     POINT o = windowOriginInTopLevel(w);
     RECT c = clientInWindow(w);
-    gfx::IntRect area;
+    mv::core::IntRect area;
     POINT origin;
     if (client) {
         origin = POINT{o.x + c.left, o.y + c.top};
@@ -79,7 +79,7 @@ HDC openDC(Window& w, bool client, const gfx::IntRect* clientClip)
             area = area.intersected(clientClip->translated(origin.x, origin.y));
     } else {
         origin = o;
-        area = gfx::IntRect{o.x, o.y, o.x + (w.rect.right - w.rect.left), o.y + (w.rect.bottom - w.rect.top)};
+        area = mv::core::IntRect{o.x, o.y, o.x + (w.rect.right - w.rect.left), o.y + (w.rect.bottom - w.rect.top)};
         if (w.parent)
             if (Window* parent = windows().get(w.parent))
                 area = area.intersected(visibleClientInTopLevel(*parent));
@@ -88,26 +88,26 @@ HDC openDC(Window& w, bool client, const gfx::IntRect* clientClip)
     listenForPalettes();
     HDC hdc = gdi::createWindowDC(top->surface, origin, area);
     if (hdc)
-        openDCs()[fromHandle(hdc)] = DcRecord{top->handle, area};
+        openDCs()[mv::core::fromHandle(hdc)] = DcRecord{top->handle, area};
     return hdc;
 }
 
 HDC screenDC()
 {
-    static std::shared_ptr<gfx::Surface> screen;
+    static std::shared_ptr<mv::core::Surface> screen;
     auto& d = display::current();
     if (!screen || screen->width() != d.screenWidth() || screen->height() != d.screenHeight())
-        screen = std::make_shared<gfx::Surface>(d.screenWidth(), d.screenHeight(), 32);
+        screen = std::make_shared<mv::core::Surface>(d.screenWidth(), d.screenHeight(), 32);
     HDC hdc = gdi::createWindowDC(screen, POINT{0, 0}, screen->bounds());
     if (hdc)
-        openDCs()[fromHandle(hdc)] = DcRecord{0, screen->bounds()};
+        openDCs()[mv::core::fromHandle(hdc)] = DcRecord{0, screen->bounds()};
     return hdc;
 }
 
 bool closeDC(HDC hdc)
 {
     auto& dcs = openDCs();
-    auto it = dcs.find(fromHandle(hdc));
+    auto it = dcs.find(mv::core::fromHandle(hdc));
     if (it == dcs.end())
         return false;
     DcRecord record = it->second;
@@ -144,7 +144,7 @@ Window* findNeedingPaint(Window& w)
 
 } // namespace
 
-gfx::IntRect unite(const gfx::IntRect& a, const gfx::IntRect& b)
+mv::core::IntRect unite(const mv::core::IntRect& a, const mv::core::IntRect& b)
 {
     if (a.empty())
         return b;
@@ -153,12 +153,12 @@ gfx::IntRect unite(const gfx::IntRect& a, const gfx::IntRect& b)
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-void invalidate(Window& w, const gfx::IntRect* rect, bool erase, bool noChildren)
+void invalidate(Window& w, const mv::core::IntRect* rect, bool erase, bool noChildren)
 {
     if (w.foreign != Foreign::No || w.destroying || !reallyVisible(w))
         return;
-    gfx::IntRect bounds = clientBounds(w);
-    gfx::IntRect area = rect ? rect->intersected(bounds) : bounds;
+    mv::core::IntRect bounds = clientBounds(w);
+    mv::core::IntRect area = rect ? rect->intersected(bounds) : bounds;
     if (area.empty())
         return;
     w.update = unite(w.update, area);
@@ -172,7 +172,7 @@ void invalidate(Window& w, const gfx::IntRect* rect, bool erase, bool noChildren
         if (!c || !c->visible())
             continue;
         RECT cc = clientInWindow(*c);
-        gfx::IntRect inChild = area.translated(-(c->rect.left + cc.left), -(c->rect.top + cc.top));
+        mv::core::IntRect inChild = area.translated(-(c->rect.left + cc.left), -(c->rect.top + cc.top));
         if (!area.intersected({c->rect.left, c->rect.top, c->rect.right, c->rect.bottom}).empty()) {
             c->frameDirty = c->frameDirty || (c->style & WS_BORDER);
             invalidate(*c, &inChild, erase, false);
@@ -185,7 +185,7 @@ void invalidateAll(Window& w, bool erase)
     invalidate(w, nullptr, erase, false);
 }
 
-void validate(Window& w, const gfx::IntRect* rect)
+void validate(Window& w, const mv::core::IntRect* rect)
 {
     if (!rect || (rect->left <= w.update.left && rect->top <= w.update.top && rect->right >= w.update.right &&
                   rect->bottom >= w.update.bottom)) {
@@ -234,9 +234,9 @@ Window* windowNeedingPaint(uint16_t filter)
     return nullptr;
 }
 
-void markDirty(Window& top, const gfx::IntRect& rect)
+void markDirty(Window& top, const mv::core::IntRect& rect)
 {
-    top.dirty = unite(top.dirty, rect.intersected(top.surface ? top.surface->bounds() : gfx::IntRect{}));
+    top.dirty = unite(top.dirty, rect.intersected(top.surface ? top.surface->bounds() : mv::core::IntRect{}));
     if (passDepth() == 0)
         presentPending();
 }
@@ -247,7 +247,7 @@ void presentPending()
         Window* w = windows().get(handle);
         if (!w || !w->native || !w->surface || w->dirty.empty())
             continue;
-        gfx::IntRect dirty = w->dirty;
+        mv::core::IntRect dirty = w->dirty;
         w->dirty = {};
         if (w->visible())
             display::current().present(w->native, *w->surface, dirty);
@@ -265,7 +265,7 @@ PaintPass::~PaintPass()
 } // namespace mv::user
 
 using namespace mv::user;
-using mv::fromHandle;
+using mv::core::fromHandle;
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {
@@ -280,7 +280,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     }
     if (!(w = lookupOwn(hwnd)))
         return nullptr;
-    mv::gfx::IntRect area = w->update;
+    mv::core::IntRect area = w->update;
     bool erase = w->erase;
     validate(*w, nullptr);
     HDC hdc = openDC(*w, true, &area);
@@ -330,7 +330,7 @@ void WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
     if (!w)
         return;
     if (rect) {
-        mv::gfx::IntRect r{rect->left, rect->top, rect->right, rect->bottom};
+        mv::core::IntRect r{rect->left, rect->top, rect->right, rect->bottom};
         invalidate(*w, &r, erase);
     } else {
         invalidate(*w, nullptr, erase);
@@ -343,7 +343,7 @@ void WINAPI ValidateRect(HWND hwnd, LPCRECT rect)
     if (!w)
         return;
     if (rect) {
-        mv::gfx::IntRect r{rect->left, rect->top, rect->right, rect->bottom};
+        mv::core::IntRect r{rect->left, rect->top, rect->right, rect->bottom};
         validate(*w, &r);
     } else {
         validate(*w, nullptr);
@@ -361,8 +361,8 @@ BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
     Window* w = lookupOwn(hwnd);
     if (!w)
         return FALSE;
-    mv::gfx::IntRect r;
-    mv::gfx::IntRect* area = nullptr;
+    mv::core::IntRect r;
+    mv::core::IntRect* area = nullptr;
     if (rect) {
         r = {rect->left, rect->top, rect->right, rect->bottom};
         area = &r;

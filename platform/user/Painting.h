@@ -16,13 +16,13 @@ namespace mv::user {
 
 struct Window;
 
-gfx::IntRect unite(const gfx::IntRect& a, const gfx::IntRect& b);
+core::IntRect unite(const core::IntRect& a, const core::IntRect& b);
 
 // Adds rect (client coordinates; null = whole client) to w's update region and to the overlapping
 // parts of its children (unless noChildren).
-void invalidate(Window& w, const gfx::IntRect* rect, bool erase, bool noChildren = false);
+void invalidate(Window& w, const core::IntRect* rect, bool erase, bool noChildren = false);
 void invalidateAll(Window& w, bool erase);   // the client of w and of every descendant
-void validate(Window& w, const gfx::IntRect* rect);
+void validate(Window& w, const core::IntRect* rect);
 // Delivers WM_NCPAINT/WM_PAINT to w now when it needs them, and to its descendants when asked.
 void updateNow(Window& w, bool descendants);
 // The first window of this process (parent before children) that waits for WM_PAINT; filter 0 = any.
@@ -30,7 +30,7 @@ Window* windowNeedingPaint(uint16_t filter);
 
 // Marks a part of a top-level surface (surface coordinates) as changed and presents it, at once or
 // when the outermost paint pass ends.
-void markDirty(Window& topLevel, const gfx::IntRect& surfaceRect);
+void markDirty(Window& topLevel, const core::IntRect& surfaceRect);
 void presentPending();
 
 // Keeps presenting until the end of a paint pass.

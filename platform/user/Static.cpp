@@ -102,12 +102,12 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 HBRUSH controlColours(HWND control, HDC hdc, int type)
 {
     HWND parent = GetParent(control);
-    LPARAM lParam = MAKELPARAM(static_cast<WORD>(fromHandle(control)), type);
+    LPARAM lParam = MAKELPARAM(static_cast<WORD>(core::fromHandle(control)), type);
     LRESULT brush = parent ? SendMessage(parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(hdc), lParam)
                            : DefWindowProc(control, WM_CTLCOLOR, reinterpret_cast<WPARAM>(hdc), lParam);
     if (!brush)
         brush = DefWindowProc(control, WM_CTLCOLOR, reinterpret_cast<WPARAM>(hdc), lParam);
-    return toHandle<HBRUSH>(static_cast<uint16_t>(brush));
+    return core::toHandle<HBRUSH>(static_cast<uint16_t>(brush));
 }
 
 } // namespace mv::user

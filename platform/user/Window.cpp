@@ -10,20 +10,20 @@ namespace mv::user {
 
 Window::~Window() = default;
 
-HandleTable<Window>& windows()
+core::HandleTable<Window>& windows()
 {
-    static HandleTable<Window> table(handle_range::WindowFirst, handle_range::WindowLast);
+    static core::HandleTable<Window> table(core::handle_range::WindowFirst, core::handle_range::WindowLast);
     return table;
 }
 
 Window* lookup(HWND hwnd)
 {
-    return windows().get(fromHandle(hwnd));
+    return windows().get(core::fromHandle(hwnd));
 }
 
 Window* lookupOwn(HWND hwnd)
 {
-    Window* w = windows().get(fromHandle(hwnd));
+    Window* w = windows().get(core::fromHandle(hwnd));
     return w && w->foreign == Foreign::No ? w : nullptr;
 }
 
@@ -61,11 +61,11 @@ POINT windowOriginInTopLevel(const Window& w)
     return p;
 }
 
-gfx::IntRect visibleClientInTopLevel(const Window& w)
+core::IntRect visibleClientInTopLevel(const Window& w)
 {
     POINT o = windowOriginInTopLevel(w);
     RECT c = clientInWindow(w);
-    gfx::IntRect r{o.x + c.left, o.y + c.top, o.x + c.right, o.y + c.bottom};
+    core::IntRect r{o.x + c.left, o.y + c.top, o.x + c.right, o.y + c.bottom};
     // Walking up, each parent's origin is the child's less the child's place in the parent's
     // client area, so the chain is walked once.
     const Window* cur = &w;

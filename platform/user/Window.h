@@ -56,14 +56,14 @@ struct Window {
     bool topmost = false;
 
     // Pending paint, in client coordinates.
-    gfx::IntRect update;
+    core::IntRect update;
     bool erase = false;
     bool frameDirty = false;       // the non-client area needs drawing
 
     // Top-level windows of this process only.
     display::NativeWindow native = 0;
-    std::shared_ptr<gfx::Surface> surface;
-    gfx::IntRect dirty;            // part of the surface not yet presented
+    std::shared_ptr<core::Surface> surface;
+    core::IntRect dirty;            // part of the surface not yet presented
 
     bool created = false;          // WM_CREATE returned successfully
     bool destroying = false;
@@ -75,13 +75,13 @@ struct Window {
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }
     bool isChild() const { return parent != 0; }
-    HWND hwnd() const { return toHandle<HWND>(handle); }
+    HWND hwnd() const { return core::toHandle<HWND>(handle); }
 };
 
-HandleTable<Window>& windows();
+core::HandleTable<Window>& windows();
 Window* lookup(HWND hwnd);                   // any window, foreign ones included; null when invalid
 Window* lookupOwn(HWND hwnd);                // windows of this process only
-inline Window* lookup(uint16_t handle) { return lookup(toHandle<HWND>(handle)); }
+inline Window* lookup(uint16_t handle) { return lookup(core::toHandle<HWND>(handle)); }
 
 // The top-level window that holds w (w itself when it is top-level).
 Window* topLevelOf(Window* w);
@@ -95,7 +95,7 @@ RECT clientInWindow(const Window& w);
 // Offset of w's top-left corner in its top-level window's surface.
 POINT windowOriginInTopLevel(const Window& w);
 // Client area of w in its top-level surface, cut to every ancestor's client area.
-gfx::IntRect visibleClientInTopLevel(const Window& w);
+core::IntRect visibleClientInTopLevel(const Window& w);
 // Screen position of w's client (0,0).
 POINT clientOriginOnScreen(const Window& w);
 

@@ -19,7 +19,7 @@ struct ClassTable {
     ATOM nextAtom = kFirstClassAtom;
 };
 
-bool sameName(const std::string& a, const char* b) { return mv::kernel::equalsNoCase(a, b); }
+bool sameName(const std::string& a, const char* b) { return core::equalsNoCase(a, b); }
 
 void addBuiltIn(ClassTable& table, const char* name, WNDPROC proc, int extra, HBRUSH background)
 {

@@ -41,7 +41,7 @@ int copyText(const std::string& text, char* out, int size)
 {
     if (!out || size <= 0)
         return 0;
-    return static_cast<int>(kernel::copyCut(text, out, static_cast<size_t>(size)));
+    return static_cast<int>(mv::core::copyCut(text, out, static_cast<size_t>(size)));
 }
 
 } // namespace
@@ -71,8 +71,8 @@ LRESULT defaultSetText(Window& w, LPARAM text)
 } // namespace mv::user
 
 using namespace mv::user;
-using mv::fromHandle;
-using mv::toHandle;
+using mv::core::fromHandle;
+using mv::core::toHandle;
 
 WORD WINAPI GetWindowWord(HWND hwnd, int index)
 {
@@ -82,7 +82,7 @@ WORD WINAPI GetWindowWord(HWND hwnd, int index)
     switch (index) {
     case GWW_ID: return static_cast<WORD>(w->id);
     case GWW_HWNDPARENT: return static_cast<WORD>(w->parent ? w->parent : w->owner);
-    case GWW_HINSTANCE: return static_cast<WORD>(fromHandle(w->instance));
+    case GWW_HINSTANCE: return static_cast<WORD>(mv::core::fromHandle(w->instance));
     default: return inExtra(*w, index, 2) ? static_cast<WORD>(readExtra(*w, index, 2)) : 0;
     }
 }
@@ -95,7 +95,7 @@ WORD WINAPI SetWindowWord(HWND hwnd, int index, WORD value)
     WORD old = GetWindowWord(hwnd, index);
     switch (index) {
     case GWW_ID: w->id = value; break;
-    case GWW_HINSTANCE: w->instance = toHandle<HINSTANCE>(value); break;
+    case GWW_HINSTANCE: w->instance = mv::core::toHandle<HINSTANCE>(value); break;
     case GWW_HWNDPARENT: break;   // re-parenting is not supported
     default:
         if (!inExtra(*w, index, 2))

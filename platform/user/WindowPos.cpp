@@ -23,7 +23,7 @@ void exposeParentArea(Window& w)
     if (!w.parent)
         return;
     if (Window* parent = windows().get(w.parent)) {
-        gfx::IntRect r{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
+        core::IntRect r{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
         invalidate(*parent, &r, true);
     }
 }
@@ -33,11 +33,11 @@ void resizeSurface(Window& w)
     int width = std::max<int>(1, w.rect.right - w.rect.left), height = std::max<int>(1, w.rect.bottom - w.rect.top);
     if (w.surface && w.surface->width() == width && w.surface->height() == height)
         return;
-    auto surface = std::make_shared<gfx::Surface>(width, height, 32);
+    auto surface = std::make_shared<core::Surface>(width, height, 32);
     if (w.surface) {
         int cw = std::min(width, w.surface->width()), ch = std::min(height, w.surface->height());
         for (int y = 0; y < ch; ++y)
-            std::memcpy(surface->row(y), w.surface->row(y), static_cast<size_t>(cw) * sizeof(gfx::Pixel));
+            std::memcpy(surface->row(y), w.surface->row(y), static_cast<size_t>(cw) * sizeof(core::Pixel));
     }
     w.surface = std::move(surface);
 }
@@ -58,7 +58,7 @@ void place(Window& w, int x, int y, int cx, int cy, bool move, bool size, bool r
     if (!w.parent) {
         resizeSurface(w);
         if (w.native)
-            display::current().setBounds(w.native, gfx::IntRect{next.left, next.top, next.right, next.bottom});
+            display::current().setBounds(w.native, core::IntRect{next.left, next.top, next.right, next.bottom});
     }
     uint16_t handle = w.handle;
     RECT client = clientInWindow(w);

@@ -128,7 +128,7 @@ HWND createWindow(const char* className, const char* windowName, DWORD style, DW
     w->extra.assign(static_cast<size_t>(cls->windowExtra), 0);
     if (parent) {
         w->parent = parent->handle;
-        w->id = static_cast<int>(static_cast<WORD>(fromHandle(menu)));
+        w->id = static_cast<int>(static_cast<WORD>(mv::core::fromHandle(menu)));
         if (x == CW_USEDEFAULT)
             x = y = 0;
         if (cx == CW_USEDEFAULT)
@@ -140,8 +140,8 @@ HWND createWindow(const char* className, const char* windowName, DWORD style, DW
         w->rect = defaultTopLevelRect(x, y, cx, cy);
         insertTopLevel(*w);
         int width = std::max<int>(1, w->rect.right - w->rect.left), height = std::max<int>(1, w->rect.bottom - w->rect.top);
-        w->surface = std::make_shared<gfx::Surface>(width, height, 32);
-        gfx::IntRect r{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
+        w->surface = std::make_shared<mv::core::Surface>(width, height, 32);
+        mv::core::IntRect r{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
         w->native = display::current().createWindow(r, cls->name, windowName ? windowName : "");
         w->frameDirty = true;
     }
@@ -160,7 +160,7 @@ HWND createWindow(const char* className, const char* windowName, DWORD style, DW
     cs.lpszClass = className;
     cs.dwExStyle = exStyle;
 
-    HWND hwnd = toHandle<HWND>(handle);
+    HWND hwnd = mv::core::toHandle<HWND>(handle);
     if (!send(*w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -205,8 +205,8 @@ void insertTopLevel(Window& w)
 } // namespace mv::user
 
 using namespace mv::user;
-using mv::fromHandle;
-using mv::toHandle;
+using mv::core::fromHandle;
+using mv::core::toHandle;
 
 HWND WINAPI CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int cx, int cy,
                          HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
@@ -226,7 +226,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
         if (Window* o = windows().get(top); o && o->owner == handle && !o->destroying)
             owned.push_back(top);
     for (uint16_t o : owned)
-        DestroyWindow(toHandle<HWND>(o));
+        DestroyWindow(mv::core::toHandle<HWND>(o));
     if (!(w = windows().get(handle)))
         return FALSE;
 
@@ -252,19 +252,19 @@ HWND WINAPI GetParent(HWND hwnd)
     Window* w = lookup(hwnd);
     if (!w)
         return nullptr;
-    return toHandle<HWND>(w->parent ? w->parent : w->owner);
+    return mv::core::toHandle<HWND>(w->parent ? w->parent : w->owner);
 }
 
 HWND WINAPI GetTopWindow(HWND hwnd)
 {
     if (!hwnd || hwnd == GetDesktopWindow()) {
         auto& order = topLevelOrder();
-        return order.empty() ? nullptr : toHandle<HWND>(order.front());
+        return order.empty() ? nullptr : mv::core::toHandle<HWND>(order.front());
     }
     Window* w = lookupOwn(hwnd);
     if (!w || w->children.empty())
         return nullptr;
-    return toHandle<HWND>(w->children.front());
+    return mv::core::toHandle<HWND>(w->children.front());
 }
 
 HWND WINAPI GetWindow(HWND hwnd, UINT cmd)
@@ -275,7 +275,7 @@ HWND WINAPI GetWindow(HWND hwnd, UINT cmd)
     if (cmd == GW_CHILD)
         return w->foreign == Foreign::No || w->foreign == Foreign::Desktop ? GetTopWindow(hwnd) : nullptr;
     if (cmd == GW_OWNER)
-        return toHandle<HWND>(w->owner);
+        return mv::core::toHandle<HWND>(w->owner);
     const std::vector<uint16_t>* siblings = &topLevelOrder();
     if (w->parent) {
         Window* parent = windows().get(w->parent);
@@ -287,10 +287,10 @@ HWND WINAPI GetWindow(HWND hwnd, UINT cmd)
     if (it == siblings->end() || siblings->empty())
         return nullptr;
     switch (cmd) {
-    case GW_HWNDFIRST: return toHandle<HWND>(siblings->front());
-    case GW_HWNDLAST: return toHandle<HWND>(siblings->back());
-    case GW_HWNDNEXT: return ++it == siblings->end() ? nullptr : toHandle<HWND>(*it);
-    case GW_HWNDPREV: return it == siblings->begin() ? nullptr : toHandle<HWND>(*--it);
+    case GW_HWNDFIRST: return mv::core::toHandle<HWND>(siblings->front());
+    case GW_HWNDLAST: return mv::core::toHandle<HWND>(siblings->back());
+    case GW_HWNDNEXT: return ++it == siblings->end() ? nullptr : mv::core::toHandle<HWND>(*it);
+    case GW_HWNDPREV: return it == siblings->begin() ? nullptr : mv::core::toHandle<HWND>(*--it);
     default: return nullptr;
     }
 }
@@ -304,7 +304,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id)
         return nullptr;
     for (uint16_t child : w->children)
         if (Window* c = windows().get(child); c && static_cast<WORD>(c->id) == static_cast<WORD>(id))
-            return toHandle<HWND>(child);
+            return mv::core::toHandle<HWND>(child);
     return nullptr;
 }
 

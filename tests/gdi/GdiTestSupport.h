@@ -31,15 +31,15 @@ protected:
 
 // A window context on a surface of the display's depth, as the window system makes them.
 struct ScreenDC {
-    explicit ScreenDC(int width = 64, int height = 64, POINT origin = {0, 0}, mv::gfx::IntRect clip = {0, 0, 64, 64})
-        : surface(std::make_shared<mv::gfx::Surface>(width, height, mv::gdi::displayBitsPerPixel(), 0)),
+    explicit ScreenDC(int width = 64, int height = 64, POINT origin = {0, 0}, mv::core::IntRect clip = {0, 0, 64, 64})
+        : surface(std::make_shared<mv::core::Surface>(width, height, mv::gdi::displayBitsPerPixel(), 0)),
           dc(mv::gdi::createWindowDC(surface, origin, clip))
     {
     }
     ~ScreenDC() { mv::gdi::destroyWindowDC(dc); }
     operator HDC() const { return dc; }
 
-    std::shared_ptr<mv::gfx::Surface> surface;
+    std::shared_ptr<mv::core::Surface> surface;
     HDC dc;
 };
 
@@ -116,7 +116,7 @@ inline std::vector<COLORREF> pixelsOf(HBITMAP bitmap)
     auto surface = mv::gdi::surfaceOfBitmap(bitmap);
     if (!surface)
         return out;
-    for (mv::gfx::Pixel p : surface->pixels())
-        out.push_back(RGB(mv::gfx::red(p), mv::gfx::green(p), mv::gfx::blue(p)));
+    for (mv::core::Pixel p : surface->pixels())
+        out.push_back(RGB(mv::core::red(p), mv::core::green(p), mv::core::blue(p)));
     return out;
 }

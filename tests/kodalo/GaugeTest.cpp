@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr mv::gfx::Pixel kBlue = mv::gfx::makePixel(0, 0, 255);
-constexpr mv::gfx::Pixel kWhite = mv::gfx::makePixel(255, 255, 255);
-constexpr mv::gfx::Pixel kBlack = mv::gfx::makePixel(0, 0, 0);
+constexpr mv::core::Pixel kBlue = mv::core::makePixel(0, 0, 255);
+constexpr mv::core::Pixel kWhite = mv::core::makePixel(255, 255, 255);
+constexpr mv::core::Pixel kBlack = mv::core::makePixel(0, 0, 0);
 
 // Glyph coverage of a text drawn at (0,0) in the default font: true where it is black.
 struct Glyphs {
@@ -81,9 +81,9 @@ protected:
         return gauge;
     }
 
-    const mv::gfx::Surface* shown()
+    const mv::core::Surface* shown()
     {
-        const mv::gfx::Surface* pixels = nullptr;
+        const mv::core::Surface* pixels = nullptr;
         for (const auto& t : display->topLevelWindows())
             if (t.className == GAUGE_CLASS)
                 pixels = display->pixels(t.id);
@@ -94,10 +94,10 @@ protected:
     // Compares the presented gauge with the expected picture; the number of wrong pixels.
     int wrongPixels(int width, int height, bool vertical, int fill, const std::string& text)
     {
-        const mv::gfx::Surface* shownPixels = shown();
+        const mv::core::Surface* shownPixels = shown();
         if (!shownPixels)
             return width * height;
-        const mv::gfx::Surface& s = *shownPixels;
+        const mv::core::Surface& s = *shownPixels;
         EXPECT_EQ(s.width(), width);
         EXPECT_EQ(s.height(), height);
         if (s.width() != width || s.height() != height)
@@ -114,7 +114,7 @@ protected:
                 bool frame = px == 0 || py == 0 || px == width - 1 || py == height - 1;
                 bool inFill = vertical ? (py >= bottom - fill && py < bottom && px >= 1 && px < right)
                                        : (px >= 1 && px < fill && py >= 1 && py < bottom);
-                mv::gfx::Pixel expected;
+                mv::core::Pixel expected;
                 if (inFill || !frame) {
                     int ink = g.at(px - x, py - y);
                     if (ink == 1)

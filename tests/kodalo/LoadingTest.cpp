@@ -52,7 +52,7 @@ TEST_F(LoadingTest, ShowsTheGaugeCentredAndFollowsTheProgress)
 
     // Painted without a message loop: the dialog's background is the button face, the gauge's
     // interior starts white at 0 percent.
-    const mv::gfx::Surface* shown = nullptr;
+    const mv::core::Surface* shown = nullptr;
     for (const auto& t : display->topLevelWindows())
         if (t.className == "#32770")
             shown = display->pixels(t.id);
@@ -64,16 +64,16 @@ TEST_F(LoadingTest, ShowsTheGaugeCentredAndFollowsTheProgress)
     ClientToScreen(loadingDialog, &origin);
     int gx = g.left - r.left, gy = g.top - r.top;   // the gauge inside the dialog's picture
     int cx = origin.x - r.left, cy = origin.y - r.top;
-    EXPECT_EQ(shown->at(cx + 4, cy + 4), mv::gfx::makePixel(192, 192, 192));
-    EXPECT_EQ(shown->at(gx, gy), mv::gfx::makePixel(0, 0, 0)) << "the gauge's frame";
-    EXPECT_EQ(shown->at(gx + 1, gy + 1), mv::gfx::makePixel(255, 255, 255)) << "nothing filled at 0 percent";
+    EXPECT_EQ(shown->at(cx + 4, cy + 4), mv::core::makePixel(192, 192, 192));
+    EXPECT_EQ(shown->at(gx, gy), mv::core::makePixel(0, 0, 0)) << "the gauge's frame";
+    EXPECT_EQ(shown->at(gx + 1, gy + 1), mv::core::makePixel(255, 255, 255)) << "nothing filled at 0 percent";
 
     SetLoadingProgress(66);
     EXPECT_EQ(SendMessage(gauge, GM_GETPOS, 0, 0), 66);
     int interiorRight = g.right - g.left - 1;
     int edge = interiorRight * 66 / 100 + 1;
-    EXPECT_EQ(shown->at(gx + edge - 1, gy + 1), mv::gfx::makePixel(0, 0, 255));
-    EXPECT_EQ(shown->at(gx + edge, gy + 1), mv::gfx::makePixel(255, 255, 255));
+    EXPECT_EQ(shown->at(gx + edge - 1, gy + 1), mv::core::makePixel(0, 0, 255));
+    EXPECT_EQ(shown->at(gx + edge, gy + 1), mv::core::makePixel(255, 255, 255));
 
     DestroyLoadingDialog();
     EXPECT_EQ(loadingDialog, nullptr);

@@ -104,10 +104,10 @@ void CdTree::setIni(const std::string& name, const std::string& section, const s
         start = end == std::string::npos ? text.size() : end + 2;
         if (!line.empty() && line[0] == '[') {
             flush();
-            inSection = mv::kernel::equalsNoCase(line, "[" + section + "]");
+            inSection = mv::core::equalsNoCase(line, "[" + section + "]");
         } else if (inSection && !done) {
             size_t eq = line.find('=');
-            if (eq != std::string::npos && mv::kernel::equalsNoCase(line.substr(0, eq), key)) {
+            if (eq != std::string::npos && mv::core::equalsNoCase(line.substr(0, eq), key)) {
                 if (!value.empty())
                     out += key + "=" + value + "\r\n";
                 done = true;

@@ -12,19 +12,19 @@
 #include "gdi/DeviceContext.h"
 #include "core/Surface.h"
 
-namespace mv::gfx {
+namespace mv::core {
 inline bool operator==(const IntRect& a, const IntRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
-} // namespace mv::gfx
+} // namespace mv::core
 
 class Canvas {
 public:
-    static constexpr mv::gfx::Pixel kPaper = mv::gfx::makePixel(0, 160, 0);   // green: never a text colour here
+    static constexpr mv::core::Pixel kPaper = mv::core::makePixel(0, 160, 0);   // green: never a text colour here
 
-    Canvas(int width, int height, POINT origin = {0, 0}, mv::gfx::IntRect clip = {0, 0, 1 << 20, 1 << 20})
-        : surface(std::make_shared<mv::gfx::Surface>(width, height, 24, kPaper)),
+    Canvas(int width, int height, POINT origin = {0, 0}, mv::core::IntRect clip = {0, 0, 1 << 20, 1 << 20})
+        : surface(std::make_shared<mv::core::Surface>(width, height, 24, kPaper)),
           dc(mv::gdi::createWindowDC(surface, origin, clip))
     {
     }
@@ -32,16 +32,16 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    std::set<mv::gfx::Pixel> colours(const mv::gfx::IntRect& r) const
+    std::set<mv::core::Pixel> colours(const mv::core::IntRect& r) const
     {
-        std::set<mv::gfx::Pixel> seen;
+        std::set<mv::core::Pixel> seen;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 seen.insert(surface->at(x, y));
         return seen;
     }
     // Everything outside r still shows the paper.
-    bool untouchedOutside(const mv::gfx::IntRect& r) const
+    bool untouchedOutside(const mv::core::IntRect& r) const
     {
         for (int y = 0; y < surface->height(); ++y)
             for (int x = 0; x < surface->width(); ++x)
@@ -50,19 +50,19 @@ public:
         return true;
     }
     // The bounding box of the pixels that differ from the paper (empty when none do).
-    mv::gfx::IntRect inkBox() const
+    mv::core::IntRect inkBox() const
     {
-        mv::gfx::IntRect box{1 << 20, 1 << 20, -1, -1};
+        mv::core::IntRect box{1 << 20, 1 << 20, -1, -1};
         for (int y = 0; y < surface->height(); ++y)
             for (int x = 0; x < surface->width(); ++x)
                 if (surface->at(x, y) != kPaper) {
                     box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                            std::max(box.bottom, y + 1)};
                 }
-        return box.empty() ? mv::gfx::IntRect{} : box;
+        return box.empty() ? mv::core::IntRect{} : box;
     }
 
-    std::shared_ptr<mv::gfx::Surface> surface;
+    std::shared_ptr<mv::core::Surface> surface;
     HDC dc;
 };
 

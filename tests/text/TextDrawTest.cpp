@@ -11,9 +11,9 @@
 
 #include "Canvas.h"
 
-using mv::gfx::IntRect;
-using mv::gfx::makePixel;
-using mv::gfx::Pixel;
+using mv::core::IntRect;
+using mv::core::makePixel;
+using mv::core::Pixel;
 
 namespace {
 

@@ -50,9 +50,9 @@ protected:
     }
     COLORREF shownAt(int x, int y)
     {
-        const mv::gfx::Surface* s = display().pixels(display().topLevelWindows().front().id);
-        mv::gfx::Pixel p = s ? s->at(x, y) : 0;
-        return RGB(mv::gfx::red(p), mv::gfx::green(p), mv::gfx::blue(p));
+        const mv::core::Surface* s = display().pixels(display().topLevelWindows().front().id);
+        mv::core::Pixel p = s ? s->at(x, y) : 0;
+        return RGB(mv::core::red(p), mv::core::green(p), mv::core::blue(p));
     }
     HWND host_ = nullptr, button_ = nullptr;
 };

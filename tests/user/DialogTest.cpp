@@ -162,10 +162,10 @@ TEST_F(DialogTest, ModelessDialogWithACustomControlPaintsOnUpdateWindowWithoutAL
     for (const auto& t : display().topLevelWindows())
         if (t.className == "#32770")
             native = t.id;
-    const mv::gfx::Surface* shown = display().pixels(native);
+    const mv::core::Surface* shown = display().pixels(native);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->at(4 + 2, 4 + 19 + 2), mv::gfx::makePixel(192, 192, 192));
-    EXPECT_EQ(shown->at(10, 1), mv::gfx::makePixel(0, 0, 128)) << "frame or caption in the caption colour";
+    EXPECT_EQ(shown->at(4 + 2, 4 + 19 + 2), mv::core::makePixel(192, 192, 192));
+    EXPECT_EQ(shown->at(10, 1), mv::core::makePixel(0, 0, 128)) << "frame or caption in the caption colour";
 
     DestroyWindow(dialog);
     EXPECT_FALSE(IsWindow(gauge));

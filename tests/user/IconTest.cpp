@@ -123,10 +123,10 @@ TEST_F(IconTest, IconStaticShowsItsResourceAtIconSize)
     EXPECT_EQ(r.right, 32);
     EXPECT_EQ(r.bottom, 32);
     UpdateWindow(host);
-    const mv::gfx::Surface* shown = display().pixels(display().topLevelWindows().front().id);
+    const mv::core::Surface* shown = display().pixels(display().topLevelWindows().front().id);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->at(10 + 3, 10 + 10), mv::gfx::makePixel(255, 0, 0));
-    EXPECT_EQ(shown->at(10 + 20, 10 + 10), mv::gfx::makePixel(255, 255, 255)) << "the static's WM_CTLCOLOR brush behind the mask";
+    EXPECT_EQ(shown->at(10 + 3, 10 + 10), mv::core::makePixel(255, 0, 0));
+    EXPECT_EQ(shown->at(10 + 20, 10 + 10), mv::core::makePixel(255, 255, 255)) << "the static's WM_CTLCOLOR brush behind the mask";
 
     // Only a whole number in range names an icon: 65679 would wrap to 143 in a WORD.
     for (const char* name : {"#143x", "#65679", "65679"}) {
@@ -135,7 +135,7 @@ TEST_F(IconTest, IconStaticShowsItsResourceAtIconSize)
         ASSERT_NE(other, nullptr) << name;
         UpdateWindow(host);
         shown = display().pixels(display().topLevelWindows().front().id);
-        EXPECT_NE(shown->at(50 + 3, 50 + 10), mv::gfx::makePixel(255, 0, 0)) << name << " showed icon 143";
+        EXPECT_NE(shown->at(50 + 3, 50 + 10), mv::core::makePixel(255, 0, 0)) << name << " showed icon 143";
         DestroyWindow(other);
     }
 }

@@ -51,11 +51,11 @@ TEST_F(PaintInputTest, ParentPaintsBeforeChildrenAndTheResultIsPresented)
         {top, WM_PAINT}, {top, WM_ERASEBKGND}, {child, WM_PAINT}, {child, WM_ERASEBKGND}};
     EXPECT_EQ(order, expected);
 
-    const mv::gfx::Surface* shown = display().pixels(nativeOf(top));
+    const mv::core::Surface* shown = display().pixels(nativeOf(top));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->at(300, 200), mv::gfx::makePixel(192, 192, 192)) << "class brush COLOR_BTNFACE + 1";
-    EXPECT_EQ(shown->at(0, 0), mv::gfx::makePixel(0, 0, 0)) << "black outer line of the dialog frame";
-    EXPECT_EQ(shown->at(2, 100), mv::gfx::makePixel(0, 0, 128)) << "frame in the active caption colour";
+    EXPECT_EQ(shown->at(300, 200), mv::core::makePixel(192, 192, 192)) << "class brush COLOR_BTNFACE + 1";
+    EXPECT_EQ(shown->at(0, 0), mv::core::makePixel(0, 0, 0)) << "black outer line of the dialog frame";
+    EXPECT_EQ(shown->at(2, 100), mv::core::makePixel(0, 0, 128)) << "frame in the active caption colour";
 
     recorded().clear();
     UpdateWindow(top);
@@ -84,9 +84,9 @@ TEST_F(PaintInputTest, AGrandchildsContextIsClippedToEveryAncestorsClientArea)
     ReleaseDC(grandchild, hdc);
     drain();
 
-    const mv::gfx::Surface* shown = display().pixels(nativeOf(top));
+    const mv::core::Surface* shown = display().pixels(nativeOf(top));
     ASSERT_NE(shown, nullptr);
-    const mv::gfx::Pixel gray = mv::gfx::makePixel(128, 128, 128);
+    const mv::core::Pixel gray = mv::core::makePixel(128, 128, 128);
     EXPECT_EQ(shown->at(41, 41), gray);
     EXPECT_EQ(shown->at(48, 48), gray);
     EXPECT_NE(shown->at(40, 45), gray) << "left of the grandchild";

@@ -134,7 +134,7 @@ protected:
         return std::nullopt;
     }
 
-    mv::display::NativeWindow showWindow(const mv::gfx::IntRect& rect, const std::string& cls, const std::string& caption)
+    mv::display::NativeWindow showWindow(const mv::core::IntRect& rect, const std::string& cls, const std::string& caption)
     {
         auto w = backend->createWindow(rect, cls, caption);
         backend->setVisible(w, true);
@@ -189,10 +189,10 @@ TEST_P(BackendOnXvfb, WindowsShowClassCaptionAndPlaceToEveryone)
 TEST_P(BackendOnXvfb, PresentPutsOnlyTheDirtyPartOnTheScreen)
 {
     // Colours that a 16-bit screen holds exactly: 0x84 and 0x82 are 5-6-5 values widened back.
-    const auto navy = mv::gfx::makePixel(0, 0, 0x84), grey = mv::gfx::makePixel(0x84, 0x82, 0x84),
-               red = mv::gfx::makePixel(0xFF, 0, 0);
+    const auto navy = mv::core::makePixel(0, 0, 0x84), grey = mv::core::makePixel(0x84, 0x82, 0x84),
+               red = mv::core::makePixel(0xFF, 0, 0);
     auto w = showWindow({100, 100, 140, 130}, "Paint", "paint");
-    mv::gfx::Surface pixels(40, 30, 24, navy);
+    mv::core::Surface pixels(40, 30, 24, navy);
     backend->present(w, pixels, pixels.bounds());
     pixels.fill(pixels.bounds(), grey);
     pixels.set(5, 6, red);

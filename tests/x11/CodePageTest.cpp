@@ -5,7 +5,7 @@
 
 #include "core/CodePage.h"
 
-using namespace mv::display::x11;
+using namespace mv::core;
 
 TEST(CodePage, WindowsTextToUtf8AndBack)
 {
@@ -20,8 +20,8 @@ TEST(CodePage, WindowsTextToUtf8AndBack)
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(windowsToUtf8(c.windows), c.utf8) << c.windows;
-        EXPECT_EQ(utf8ToWindows(c.utf8), c.windows) << c.windows;
+        EXPECT_EQ(mv::core::windowsToUtf8(c.windows), c.utf8) << c.windows;
+        EXPECT_EQ(mv::core::utf8ToWindows(c.utf8), c.windows) << c.windows;
     }
 }
 
@@ -38,10 +38,10 @@ TEST(CodePage, ForeignTextThatCp1252CannotHoldBecomesQuestionMarks)
         {"\xFF", "?"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(utf8ToWindows(c.utf8), c.windows) << c.utf8;
+        EXPECT_EQ(mv::core::utf8ToWindows(c.utf8), c.windows) << c.utf8;
 }
 
 TEST(CodePage, Latin1CommonReplacesOnlyTheBlockWhereTheyDiffer)
 {
-    EXPECT_EQ(latin1Common("A\x80" "B\xE9\x9F"), "A?B\xE9?");
+    EXPECT_EQ(mv::core::latin1Common("A\x80" "B\xE9\x9F"), "A?B\xE9?");
 }

@@ -6,8 +6,8 @@
 #include "display/x11/PixelFormat.h"
 
 using mv::display::x11::PixelFormat;
-using mv::gfx::makePixel;
-using mv::gfx::Pixel;
+using mv::core::makePixel;
+using mv::core::Pixel;
 
 namespace {
 

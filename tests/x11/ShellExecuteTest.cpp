@@ -57,7 +57,7 @@ protected:
         return text.str();
     }
 
-    static int code(HINSTANCE h) { return static_cast<int>(mv::fromHandle(h)); }
+    static int code(HINSTANCE h) { return static_cast<int>(mv::core::fromHandle(h)); }
 
     TempMachine m;
 };

@@ -56,7 +56,7 @@ long decimalValue(const std::string& text)
     return negative ? -value : value;
 }
 
-bool equalNoCase(const std::string& a, const std::string& b) { return kernel::equalsNoCase(a, b); }
+bool equalNoCase(const std::string& a, const std::string& b) { return core::equalsNoCase(a, b); }
 
 bool isFile(const std::string& dosPath) { return !dosPath.empty() && FileExists(dosPath.c_str()) != 0; }
 
@@ -96,7 +96,7 @@ bool hasDrive(const std::string& path)
     return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-char driveLetter(const std::string& path) { return hasDrive(path) ? kernel::asciiUpper(path[0]) : '\0'; }
+char driveLetter(const std::string& path) { return hasDrive(path) ? core::asciiUpper(path[0]) : '\0'; }
 
 Command splitCommand(const std::string& commandLine)
 {

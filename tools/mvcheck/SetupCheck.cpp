@@ -44,7 +44,7 @@ std::vector<std::string> commaPieces(const std::string& list)
     return pieces;
 }
 
-std::string trimmed(const std::string& text) { return std::string(kernel::trimBlanks(text)); }
+std::string trimmed(const std::string& text) { return std::string(core::trimBlanks(text)); }
 
 // "A", "A and B", "A, B and C".
 std::string spokenList(const std::vector<std::string>& items)

@@ -74,7 +74,7 @@ int packAll(const std::vector<std::string>& inputs, const std::string& output)
         if (sameFile(input, target))
             return usage("'" + input + "' would be packed onto itself");
         // The CD answers names without regard to case, so two outputs that differ only in case clash.
-        std::string key = mv::kernel::asciiLower(fs::absolute(target).lexically_normal().string());
+        std::string key = mv::core::asciiLower(fs::absolute(target).lexically_normal().string());
         if (!outputs.insert(key).second)
             return usage("two files would be packed into " + target.string());
         jobs.emplace_back(input, target);

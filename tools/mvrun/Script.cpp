@@ -16,7 +16,7 @@ namespace mvrun {
 
 namespace {
 
-using mv::kernel::asciiLower;
+using mv::core::asciiLower;
 
 // How long wait-window waits when the script gives no timeout.
 constexpr int kDefaultWaitMs = 10000;
@@ -41,7 +41,7 @@ bool readInt(const std::string& word, int& out, bool allowNegative)
 // One line's words; false with a reason when they do not form a command.
 bool parseWords(const std::vector<std::string>& w, ScriptCommand& c, std::string& why)
 {
-    const std::string verb = asciiLower(w[0]);
+    const std::string verb = mv::core::asciiLower(w[0]);
     auto count = [&](size_t least, size_t most) {
         if (w.size() - 1 < least || w.size() - 1 > most) {
             why = verb + " takes " + (least == most ? std::to_string(least) : std::to_string(least) + " to " +
@@ -81,7 +81,7 @@ bool parseWords(const std::vector<std::string>& w, ScriptCommand& c, std::string
         c.kind = ScriptCommand::Kind::Key;
         if (!count(1, 1))
             return false;
-        std::string name = asciiLower(w[1]);
+        std::string name = mv::core::asciiLower(w[1]);
         // Modifier prefixes, in either order: ctrl+shift+a, shift+ctrl+a.
         for (bool more = true; more;) {
             more = false;
@@ -128,7 +128,7 @@ size_t commentStart(const std::string& line)
 
 int scriptKeyCode(const std::string& name)
 {
-    std::string n = asciiLower(name);
+    std::string n = mv::core::asciiLower(name);
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
         return 'A' + (n[0] - 'a');
     if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
@@ -158,7 +158,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
             continue;
         ScriptCommand c;
         c.line = number;
-        c.text = std::string(mv::kernel::trimBlanks(body));
+        c.text = std::string(mv::core::trimBlanks(body));
         std::string why;
         if (!parseWords(w, c, why)) {
             error = std::to_string(number) + ": " + why;

@@ -30,7 +30,7 @@ constexpr int kLeftButton = 1;
 std::optional<TopLevel> findVisible(Automation& display, const std::string& className)
 {
     for (const auto& t : display.topLevelWindows())
-        if (t.visible && mv::kernel::equalsNoCase(t.className, className))
+        if (t.visible && mv::core::equalsNoCase(t.className, className))
             return t;
     return std::nullopt;
 }
@@ -88,7 +88,7 @@ bool run(Automation& display, const ScriptCommand& c, std::string& why)
         std::this_thread::sleep_for(std::chrono::milliseconds(c.milliseconds));
         return true;
     case Kind::Snapshot: {
-        mv::gfx::IntRect rect{0, 0, display.screenWidth(), display.screenHeight()};
+        mv::core::IntRect rect{0, 0, display.screenWidth(), display.screenHeight()};
         if (!c.className.empty()) {
             auto window = findVisible(display, c.className);
             if (!window) {
@@ -97,7 +97,7 @@ bool run(Automation& display, const ScriptCommand& c, std::string& why)
             }
             rect = window->rect;
         }
-        mv::gfx::Surface picture = display.capture(rect);
+        mv::core::Surface picture = display.capture(rect);
         if (picture.width() == 0 || !mv::gdi::writePng(picture, c.file.c_str())) {
             why = picture.width() == 0 ? "nothing of the window is on the screen" : "cannot write " + c.file;
             return false;

@@ -20,7 +20,7 @@ const MemoryBackend::Entry* MemoryBackend::find(NativeWindow window) const
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-NativeWindow MemoryBackend::createWindow(const gfx::IntRect& rect, const std::string& className,
+NativeWindow MemoryBackend::createWindow(const core::IntRect& rect, const std::string& className,
                                          const std::string& caption)
 {
     NativeWindow id = next_++;
@@ -45,7 +45,7 @@ void MemoryBackend::setVisible(NativeWindow window, bool visible)
         e->info.visible = visible;
 }
 
-void MemoryBackend::setBounds(NativeWindow window, const gfx::IntRect& rect)
+void MemoryBackend::setBounds(NativeWindow window, const core::IntRect& rect)
 {
     if (Entry* e = find(window))
         e->info.rect = rect;
@@ -71,14 +71,14 @@ void MemoryBackend::raise(NativeWindow window, bool topmost)
     order_.insert(at, window);
 }
 
-void MemoryBackend::present(NativeWindow window, const gfx::Surface& pixels, const gfx::IntRect& dirty)
+void MemoryBackend::present(NativeWindow window, const core::Surface& pixels, const core::IntRect& dirty)
 {
     Entry* e = find(window);
     if (!e)
         return;
     if (!e->shown || e->shown->width() != pixels.width() || e->shown->height() != pixels.height())
-        e->shown = std::make_unique<gfx::Surface>(pixels.width(), pixels.height(), pixels.bitsPerPixel());
-    gfx::IntRect r = dirty.intersected(pixels.bounds());
+        e->shown = std::make_unique<core::Surface>(pixels.width(), pixels.height(), pixels.bitsPerPixel());
+    core::IntRect r = dirty.intersected(pixels.bounds());
     for (int y = r.top; y < r.bottom; ++y)
         std::copy(pixels.row(y) + r.left, pixels.row(y) + r.right, e->shown->row(y) + r.left);
 }
@@ -105,7 +105,7 @@ void MemoryBackend::inject(const Event& event)
     arrived_.notify_one();
 }
 
-const gfx::Surface* MemoryBackend::pixels(NativeWindow window) const
+const core::Surface* MemoryBackend::pixels(NativeWindow window) const
 {
     const Entry* e = find(window);
     return e ? e->shown.get() : nullptr;
@@ -121,7 +121,7 @@ std::vector<TopLevel> MemoryBackend::topLevelWindows()
 }
 
 NativeWindow MemoryBackend::addForeignWindow(const std::string& className, const std::string& caption,
-                                             const gfx::IntRect& rect)
+                                             const core::IntRect& rect)
 {
     NativeWindow id = createWindow(rect, className, caption);
     find(id)->info.visible = true;

@@ -21,14 +21,14 @@ public:
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
 
-    NativeWindow createWindow(const gfx::IntRect& rect, const std::string& className,
+    NativeWindow createWindow(const core::IntRect& rect, const std::string& className,
                               const std::string& caption) override;
     void destroyWindow(NativeWindow window) override;
     void setVisible(NativeWindow window, bool visible) override;
-    void setBounds(NativeWindow window, const gfx::IntRect& rect) override;
+    void setBounds(NativeWindow window, const core::IntRect& rect) override;
     void setCaption(NativeWindow window, const std::string& caption) override;
     void raise(NativeWindow window, bool topmost) override;
-    void present(NativeWindow window, const gfx::Surface& pixels, const gfx::IntRect& dirty) override;
+    void present(NativeWindow window, const core::Surface& pixels, const core::IntRect& dirty) override;
     bool nextEvent(Event& event, int timeoutMs) override;
     void grabPointer(NativeWindow window) override { grab_ = window; }
     void releasePointer() override { grab_ = 0; }
@@ -39,17 +39,17 @@ public:
 
     // For tests.
     void inject(const Event& event);                 // queued for nextEvent, from any thread
-    const gfx::Surface* pixels(NativeWindow window) const;   // null before the first present
+    const core::Surface* pixels(NativeWindow window) const;   // null before the first present
     NativeWindow grabbed() const { return grab_; }
     int bells() const { return bells_; }
     // A window of "another program": listed by topLevelWindows, never presented.
-    NativeWindow addForeignWindow(const std::string& className, const std::string& caption, const gfx::IntRect& rect);
+    NativeWindow addForeignWindow(const std::string& className, const std::string& caption, const core::IntRect& rect);
 
 private:
     struct Entry {
         TopLevel info;
         bool topmost = false;
-        std::unique_ptr<gfx::Surface> shown;
+        std::unique_ptr<core::Surface> shown;
     };
     Entry* find(NativeWindow window);
     const Entry* find(NativeWindow window) const;

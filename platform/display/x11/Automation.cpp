@@ -60,16 +60,16 @@ void Automation::sync() { XSync(c_->display(), False); }
 
 std::vector<TopLevel> Automation::topLevelWindows() { return enumerateTopLevels(*c_); }
 
-gfx::Surface Automation::capture(const gfx::IntRect& rect)
+core::Surface Automation::capture(const core::IntRect& rect)
 {
-    gfx::IntRect r = rect.intersected({0, 0, c_->screenWidth(), c_->screenHeight()});
+    core::IntRect r = rect.intersected({0, 0, c_->screenWidth(), c_->screenHeight()});
     if (r.empty())
-        return gfx::Surface(0, 0, 24);
+        return core::Surface(0, 0, 24);
     XSync(c_->display(), False);
     XImage* image = XGetImage(c_->display(), c_->root(), r.left, r.top, static_cast<unsigned>(r.width()),
                               static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
     if (!image)
-        return gfx::Surface(0, 0, 24);
+        return core::Surface(0, 0, 24);
     // The root window's image comes in the root's visual, which may differ from the one we draw with.
     PixelFormat format = c_->format();
     format.redMask = static_cast<uint32_t>(image->red_mask ? image->red_mask : format.redMask);
@@ -77,7 +77,7 @@ gfx::Surface Automation::capture(const gfx::IntRect& rect)
     format.blueMask = static_cast<uint32_t>(image->blue_mask ? image->blue_mask : format.blueMask);
     format.bitsPerPixel = image->bits_per_pixel;
     format.msbFirst = image->byte_order == MSBFirst;
-    gfx::Surface out(r.width(), r.height(), 24);
+    core::Surface out(r.width(), r.height(), 24);
     for (int y = 0; y < r.height(); ++y)
         unpackRow(reinterpret_cast<const uint8_t*>(image->data) + static_cast<size_t>(y) * image->bytes_per_line,
                   r.width(), out.row(y), format);

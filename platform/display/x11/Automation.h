@@ -36,7 +36,7 @@ public:
 
     std::vector<TopLevel> topLevelWindows();
     // The screen pixels of rect (cut to the screen); an empty surface when nothing is left.
-    gfx::Surface capture(const gfx::IntRect& rect);
+    core::Surface capture(const core::IntRect& rect);
 
 private:
     explicit Automation(std::unique_ptr<Connection> c);

@@ -149,7 +149,7 @@ bool readClassAndName(Connection& c, Window w, std::string& className, std::stri
     if (XGetClassHint(d, w, &hint)) {
         found = true;
         if (hint.res_class)
-            className = latin1Common(hint.res_class);
+            className = core::latin1Common(hint.res_class);
         if (hint.res_name)
             XFree(hint.res_name);
         if (hint.res_class)
@@ -164,7 +164,7 @@ bool readClassAndName(Connection& c, Window w, std::string& className, std::stri
     if (XGetWindowProperty(d, w, c.atoms().netWmName, 0, kNameUnits, False, c.atoms().utf8String,
                            &type, &format, &count, &after, &data) == Success && data &&
         type == c.atoms().utf8String && format == 8) {
-        name = utf8ToWindows(std::string_view(reinterpret_cast<char*>(data), count));
+        name = core::utf8ToWindows(std::string_view(reinterpret_cast<char*>(data), count));
         XFree(data);
         return true;
     }
@@ -172,7 +172,7 @@ bool readClassAndName(Connection& c, Window w, std::string& className, std::stri
         XFree(data);
     char* wmName = nullptr;
     if (XFetchName(d, w, &wmName) && wmName) {
-        name = latin1Common(wmName);
+        name = core::latin1Common(wmName);
         XFree(wmName);
         found = true;
     }

@@ -40,19 +40,19 @@ uint8_t fromChannel(uint32_t value, uint32_t mask)
 
 } // namespace
 
-uint32_t packPixel(gfx::Pixel pixel, const PixelFormat& format)
+uint32_t packPixel(core::Pixel pixel, const PixelFormat& format)
 {
-    return toChannel(gfx::red(pixel), format.redMask) | toChannel(gfx::green(pixel), format.greenMask) |
-           toChannel(gfx::blue(pixel), format.blueMask);
+    return toChannel(core::red(pixel), format.redMask) | toChannel(core::green(pixel), format.greenMask) |
+           toChannel(core::blue(pixel), format.blueMask);
 }
 
-gfx::Pixel unpackPixel(uint32_t value, const PixelFormat& format)
+core::Pixel unpackPixel(uint32_t value, const PixelFormat& format)
 {
-    return gfx::makePixel(fromChannel(value, format.redMask), fromChannel(value, format.greenMask),
+    return core::makePixel(fromChannel(value, format.redMask), fromChannel(value, format.greenMask),
                           fromChannel(value, format.blueMask));
 }
 
-void packRow(const gfx::Pixel* pixels, int count, uint8_t* out, const PixelFormat& format)
+void packRow(const core::Pixel* pixels, int count, uint8_t* out, const PixelFormat& format)
 {
     int bytes = format.bytesPerPixel();
     for (int i = 0; i < count; ++i, out += bytes) {
@@ -64,7 +64,7 @@ void packRow(const gfx::Pixel* pixels, int count, uint8_t* out, const PixelForma
     }
 }
 
-void unpackRow(const uint8_t* in, int count, gfx::Pixel* pixels, const PixelFormat& format)
+void unpackRow(const uint8_t* in, int count, core::Pixel* pixels, const PixelFormat& format)
 {
     int bytes = format.bytesPerPixel();
     for (int i = 0; i < count; ++i, in += bytes) {

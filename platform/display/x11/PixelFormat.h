@@ -25,12 +25,12 @@ struct PixelFormat {
 };
 
 // The visual's pixel value of a colour.
-uint32_t packPixel(gfx::Pixel pixel, const PixelFormat& format);
+uint32_t packPixel(core::Pixel pixel, const PixelFormat& format);
 // The colour of a visual's pixel value (channels of fewer than 8 bits are widened).
-gfx::Pixel unpackPixel(uint32_t value, const PixelFormat& format);
+core::Pixel unpackPixel(uint32_t value, const PixelFormat& format);
 
 // A row of `count` pixels into image bytes, and back.
-void packRow(const gfx::Pixel* pixels, int count, uint8_t* out, const PixelFormat& format);
-void unpackRow(const uint8_t* in, int count, gfx::Pixel* pixels, const PixelFormat& format);
+void packRow(const core::Pixel* pixels, int count, uint8_t* out, const PixelFormat& format);
+void unpackRow(const uint8_t* in, int count, core::Pixel* pixels, const PixelFormat& format);
 
 } // namespace mv::display::x11

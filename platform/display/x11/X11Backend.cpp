@@ -53,7 +53,7 @@ std::string programName()
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     std::string name = ec ? std::string("mv") : exe.stem().string();
-    return kernel::asciiLower(name);
+    return core::asciiLower(name);
 }
 
 class X11Backend;
@@ -82,12 +82,12 @@ public:
     int screenWidth() const override { return c_->screenWidth(); }
     int screenHeight() const override { return c_->screenHeight(); }
 
-    NativeWindow createWindow(const gfx::IntRect& rect, const std::string& className,
+    NativeWindow createWindow(const core::IntRect& rect, const std::string& className,
                               const std::string& caption) override
     {
         Display* d = c_->display();
         XSetWindowAttributes attrs{};
-        attrs.background_pixel = x11::packPixel(gfx::makePixel(255, 255, 255), c_->format());
+        attrs.background_pixel = x11::packPixel(core::makePixel(255, 255, 255), c_->format());
         attrs.border_pixel = 0;
         attrs.colormap = c_->colormap();
         attrs.event_mask = kEventMask;
@@ -105,7 +105,7 @@ public:
         XFree(size);
 
         XClassHint* hint = XAllocClassHint();
-        std::string res = x11::latin1Common(className);
+        std::string res = core::latin1Common(className);
         hint->res_name = const_cast<char*>(program_.c_str());
         hint->res_class = const_cast<char*>(res.c_str());
         XSetClassHint(d, w, hint);
@@ -151,7 +151,7 @@ public:
         XFlush(c_->display());
     }
 
-    void setBounds(NativeWindow window, const gfx::IntRect& rect) override
+    void setBounds(NativeWindow window, const core::IntRect& rect) override
     {
         XMoveResizeWindow(c_->display(), window, rect.left, rect.top, sizeOf(rect.width()),
                           sizeOf(rect.height()));
@@ -161,9 +161,9 @@ public:
     void setCaption(NativeWindow window, const std::string& caption) override
     {
         Display* d = c_->display();
-        std::string latin = x11::latin1Common(caption);
+        std::string latin = core::latin1Common(caption);
         XStoreName(d, window, latin.c_str());
-        std::string utf8 = x11::windowsToUtf8(caption);
+        std::string utf8 = core::windowsToUtf8(caption);
         XChangeProperty(d, window, c_->atoms().netWmName, c_->atoms().utf8String, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
         XFlush(d);
@@ -171,9 +171,9 @@ public:
 
     void raise(NativeWindow window, bool topmost) override { x11::raiseWindow(*c_, window, topmost); }
 
-    void present(NativeWindow window, const gfx::Surface& pixels, const gfx::IntRect& dirty) override
+    void present(NativeWindow window, const core::Surface& pixels, const core::IntRect& dirty) override
     {
-        gfx::IntRect r = dirty.intersected(pixels.bounds());
+        core::IntRect r = dirty.intersected(pixels.bounds());
         if (r.empty())
             return;
         const x11::PixelFormat& format = c_->format();

@@ -31,7 +31,7 @@ std::array<char32_t, 256> buildTable()
     std::array<char32_t, 256> table{};
     for (int i = 0; i < 256; ++i) {
         char byte = static_cast<char>(i);
-        table[i] = decodeUtf8(display::x11::windowsToUtf8(std::string_view(&byte, 1)));
+        table[i] = decodeUtf8(core::windowsToUtf8(std::string_view(&byte, 1)));
     }
     return table;
 }

@@ -70,9 +70,9 @@ int WINAPI DrawText(HDC hDC, LPCSTR lpString, int nCount, LPRECT lpRect, UINT uF
     else if (rules.singleLine && (uFormat & DT_BOTTOM))
         y = lpRect->bottom - lineHeight;
 
-    mv::gfx::IntRect clip = dc->drawable();
+    mv::core::IntRect clip = dc->drawable();
     if (!(uFormat & DT_NOCLIP))
-        clip = clip.intersected(mv::gfx::IntRect{lpRect->left, lpRect->top, lpRect->right, lpRect->bottom}.translated(
+        clip = clip.intersected(mv::core::IntRect{lpRect->left, lpRect->top, lpRect->right, lpRect->bottom}.translated(
             dc->origin.x, dc->origin.y));
     run.fillCell = dc->bkMode == OPAQUE;
     for (size_t i = 0; i < lines.size(); ++i, y += lineHeight) {

@@ -52,7 +52,7 @@ FaceChoice runMatch(const LOGFONT& request)
 
     std::string_view alias;
     for (std::string_view a : kSansAliases)
-        if (kernel::equalsNoCase(face, a))
+        if (core::equalsNoCase(face, a))
             alias = a;
     if (!alias.empty()) {
         // The Windows sans faces mean the host's sans font, whatever family bits come with them;
@@ -117,7 +117,7 @@ FaceChoice runMatch(const LOGFONT& request)
     choice.oblique = wantItalic && slant == FC_SLANT_ROMAN;
     if (!alias.empty())
         choice.faceName = alias;
-    else if (!face.empty() && kernel::equalsNoCase(face, matchedFamily))
+    else if (!face.empty() && core::equalsNoCase(face, matchedFamily))
         choice.faceName = face;
     else
         choice.faceName = matchedFamily;
@@ -132,7 +132,7 @@ const FaceChoice& matchFace(const LOGFONT& request)
     static std::mutex lock;
     static std::map<Key, FaceChoice> cache;
 
-    Key key{kernel::asciiLower(faceOf(request)), request.lfWeight, request.lfItalic != 0, request.lfPitchAndFamily};
+    Key key{core::asciiLower(faceOf(request)), request.lfWeight, request.lfItalic != 0, request.lfPitchAndFamily};
     std::lock_guard guard(lock);
     auto found = cache.find(key);
     if (found == cache.end())

@@ -76,7 +76,7 @@ int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace)
         return static_cast<int>(face.size()) + 1;
     if (cbBuffer <= 0)
         return 0;
-    return static_cast<int>(mv::kernel::copyCut(face, lpszFace, static_cast<size_t>(cbBuffer)));
+    return static_cast<int>(mv::core::copyCut(face, lpszFace, static_cast<size_t>(cbBuffer)));
 }
 
 BOOL WINAPI GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm)

@@ -17,10 +17,10 @@ BOOL WINAPI ExtTextOut(HDC hdc, int X, int Y, UINT fuOptions, LPCRECT lprc, LPCS
     DeviceContext* dc = lookupDC(hdc);
     if (!dc || (cbCount > 0 && !lpString))
         return FALSE;
-    mv::gfx::IntRect clip = dc->drawable();
+    mv::core::IntRect clip = dc->drawable();
     bool opaqueRect = lprc && (fuOptions & ETO_OPAQUE);
     if (lprc && (fuOptions & (ETO_OPAQUE | ETO_CLIPPED))) {
-        mv::gfx::IntRect rect = mv::gfx::IntRect{lprc->left, lprc->top, lprc->right, lprc->bottom}.translated(
+        mv::core::IntRect rect = mv::core::IntRect{lprc->left, lprc->top, lprc->right, lprc->bottom}.translated(
             dc->origin.x, dc->origin.y);
         if (opaqueRect && dc->surface)
             dc->surface->fill(rect.intersected(clip), dc->toPixel(dc->bkColor));

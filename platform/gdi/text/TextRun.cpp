@@ -23,14 +23,14 @@ int advanceAt(ScaledFace& face, std::string_view text, size_t i, int pen, const 
     return face.advance(byte);
 }
 
-void paintGlyph(gfx::Surface& surface, const Glyph& g, int penX, int baseline, const gfx::IntRect& clip,
-                gfx::Pixel ink)
+void paintGlyph(core::Surface& surface, const Glyph& g, int penX, int baseline, const core::IntRect& clip,
+                core::Pixel ink)
 {
     int left = penX + g.left, top = baseline - g.top;
     int x0 = std::max(0, clip.left - left), x1 = std::min(g.width, clip.right - left);
     int y0 = std::max(0, clip.top - top), y1 = std::min(g.rows, clip.bottom - top);
     for (int y = y0; y < y1; ++y) {
-        gfx::Pixel* line = surface.row(top + y);
+        core::Pixel* line = surface.row(top + y);
         for (int x = x0; x < x1; ++x)
             if (g.inked(x, y))
                 line[left + x] = ink;
@@ -48,13 +48,13 @@ int runWidth(Font& font, std::string_view text, const RunOptions& options)
     return pen;
 }
 
-void paintRun(DeviceContext& dc, Font& font, int x, int y, std::string_view text, const gfx::IntRect& clip,
+void paintRun(DeviceContext& dc, Font& font, int x, int y, std::string_view text, const core::IntRect& clip,
               const RunOptions& options)
 {
     if (!dc.surface)
         return;
-    gfx::Surface& surface = *dc.surface;
-    gfx::IntRect area = clip.intersected(surface.bounds());
+    core::Surface& surface = *dc.surface;
+    core::IntRect area = clip.intersected(surface.bounds());
     if (area.empty())
         return;
 
@@ -68,14 +68,14 @@ void paintRun(DeviceContext& dc, Font& font, int x, int y, std::string_view text
     const LOGFONT& lf = font.logFont();
     int left = x + dc.origin.x, top = y + dc.origin.y;
     int width = runWidth(font, text, options);
-    gfx::Pixel ink = dc.toPixel(dc.textColor);
+    core::Pixel ink = dc.toPixel(dc.textColor);
 
     if (options.fillCell)
-        surface.fill(gfx::IntRect{left, top, left + width, top + cell.height()}.intersected(area),
+        surface.fill(core::IntRect{left, top, left + width, top + cell.height()}.intersected(area),
                      dc.toPixel(dc.bkColor));
 
     auto rule = [&](int from, int to, int rowTop, int thickness) {
-        surface.fill(gfx::IntRect{from, top + rowTop, to, top + rowTop + thickness}.intersected(area), ink);
+        surface.fill(core::IntRect{from, top + rowTop, to, top + rowTop + thickness}.intersected(area), ink);
     };
     int pen = 0;
     for (size_t i = 0; i < text.size(); ++i) {

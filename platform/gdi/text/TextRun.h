@@ -28,7 +28,7 @@ struct RunOptions {
 int runWidth(Font& font, std::string_view text, const RunOptions& options = {});
 
 // Paints the run with its cell's top-left at logical (x, y); clip is in surface coordinates.
-void paintRun(DeviceContext& dc, Font& font, int x, int y, std::string_view text, const gfx::IntRect& clip,
+void paintRun(DeviceContext& dc, Font& font, int x, int y, std::string_view text, const core::IntRect& clip,
               const RunOptions& options = {});
 
 } // namespace mv::gdi::text
