@@ -1,5 +1,5 @@
 /*
- * CodePage.cpp -- cp1252 <-> UTF-8 and Latin-1 for window names (see CodePage.h).
+ * CodePage.cpp -- cp1252 <-> Unicode, UTF-8 and Latin-1 (see CodePage.h).
  */
 #include "core/CodePage.h"
 
@@ -44,11 +44,16 @@ char windowsByteOf(char32_t code)
 
 } // namespace
 
+char32_t unicodeOfWindowsByte(unsigned char byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : char32_t(byte);
+}
+
 std::string windowsToUtf8(std::string_view text)
 {
     std::string out;
     for (unsigned char c : text)
-        appendUtf8(out, (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char32_t(c));
+        appendUtf8(out, unicodeOfWindowsByte(c));
     return out;
 }
 

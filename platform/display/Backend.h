@@ -6,6 +6,9 @@
  * windows of the display. Two back ends exist: x11 (real X windows, one undecorated X window per
  * top-level window, frame and caption drawn by us) and memory (no display, for unit tests and runs
  * without one).
+ *
+ * This floor stands on core/ alone: it knows pixels, rectangles and cursor shapes, never the
+ * machine, the window system or GDI.
  */
 #pragma once
 
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CursorShape.h"
 #include "core/Surface.h"
 
 namespace mv::display {
@@ -85,13 +89,12 @@ public:
 
     // Rings the display's bell (MessageBeep); back ends without a speaker do nothing.
     virtual void bell() {}
+    // The pointer over the windows of this back end: the shape, or nothing (null) while the program
+    // hides it. Back ends without a pointer ignore it.
+    virtual void showCursor(const core::CursorShape* shape) {}
 };
 
-// The back end of this process: chosen by MV_DISPLAY (x11, memory, auto; auto takes x11 when
-// $DISPLAY opens, else memory). Made on first use.
-Backend& current();
-// Tests: replaces the back end of this process.
-void setCurrent(std::unique_ptr<Backend> backend);
+// The back ends; which one a process uses is the window system's choice (user/HostDisplay.h).
 std::unique_ptr<Backend> createMemoryBackend(int screenWidth, int screenHeight);
 std::unique_ptr<Backend> createX11Backend(std::string& error);   // null with a reason when no display
 

@@ -1,6 +1,6 @@
 /*
- * ResourceApi.cpp -- FindResource, LoadResource, LockResource, FreeResource, SizeofResource,
- * LoadString and LoadBitmap over the compiled-in resource table.
+ * ResourceApi.cpp -- FindResource, LoadResource, LockResource, FreeResource and SizeofResource over
+ * the compiled-in resource table.
  *
  * A program has one module, so the instance handle only has to be non-null for the program's own
  * resources. HRSRC and the HGLOBAL of a loaded resource are both handles onto the same table entry;
@@ -9,8 +9,6 @@
 #include <windows.h>
 
 #include "core/HandleTable.h"
-#include "gdi/Dib.h"
-#include "core/BufferText.h"
 #include "resources/ResourceTable.h"
 
 namespace mv::res {
@@ -74,30 +72,4 @@ DWORD WINAPI SizeofResource(HINSTANCE hInstance, HRSRC hResInfo)
 {
     const res::ResourceEntry* entry = res::entryOf(core::fromHandle(hResInfo));
     return entry ? static_cast<DWORD>(entry->size) : 0;
-}
-
-int WINAPI LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax)
-{
-    if (!lpBuffer || nBufferMax <= 0)
-        return 0;
-    const res::ResourceEntry* entry = res::findResource(MAKEINTRESOURCE(uID), res::typeNumber(RT_STRING));
-    if (!entry) {
-        lpBuffer[0] = '\0';
-        return 0;
-    }
-    std::string_view text(static_cast<const char*>(entry->data), entry->size);
-    return static_cast<int>(core::copyCut(text, lpBuffer, static_cast<size_t>(nBufferMax)));
-}
-
-HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)
-{
-    const res::ResourceEntry* entry = res::findResource(lpBitmapName, res::typeNumber(RT_BITMAP));
-    if (!entry)
-        return nullptr;
-    // The packed-DIB reader knows the resource's size, so a damaged resource cannot make it read past
-    // the end.
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = gdi::createBitmapFromPackedDib(screen, entry->data, entry->size);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
 }

@@ -1,14 +1,10 @@
 /*
  * Cursor.h -- the mouse cursors of a program: the system cursors, cursors loaded from the program's
- * resources, the current cursor and the display count of ShowCursor, as the window system and the
- * display back end need them to show the pointer.
- *
- * A shape is Windows' monochrome pair of 32 x 32 masks. Per pixel: AND 1, XOR 0 leaves the screen
- * as it is; AND 0, XOR 0 is black; AND 0, XOR 1 is white; AND 1, XOR 1 inverts the screen.
+ * resources, the current cursor and the display count of ShowCursor, as the window system needs
+ * them to show the pointer through the display back end.
  */
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,25 +12,17 @@
 
 #include <windows.h>
 
-namespace mv::kernel {
+#include "core/CursorShape.h"
 
-// The system cursor a shape stands for, so a back end may use the display's own cursor of that kind.
-enum class SystemCursor { None, Arrow, IBeam, Wait, Cross, UpArrow };
-
-struct CursorShape {
-    static constexpr int kSize = 32;
-    int hotX = 0;
-    int hotY = 0;
-    // Rows from the top; bit 31 of a row is its leftmost pixel.
-    std::array<uint32_t, kSize> andMask{};
-    std::array<uint32_t, kSize> xorMask{};
-    SystemCursor system = SystemCursor::None;   // None for a cursor from a resource
-};
+namespace mv::user {
 
 // The cursor that SetCursor made current (the arrow at start); null when the program set none.
 HCURSOR currentCursor();
 // The shape of a cursor handle; null for a handle that is not (or no longer) a cursor.
-const CursorShape* cursorShape(HCURSOR cursor);
+const core::CursorShape* cursorShape(HCURSOR cursor);
+// What the pointer shows now: the current cursor's shape, or null while ShowCursor hides it or
+// SetCursor(NULL) took it away.
+const core::CursorShape* shownCursorShape();
 // ShowCursor's display count: the cursor is shown while it is 0 or more.
 int cursorDisplayCount();
 bool cursorVisible();
@@ -42,7 +30,7 @@ bool cursorVisible();
 void setCursorObserver(std::function<void()> observer);
 
 // The shape in a .cur file (the whole file, as RT_CURSOR holds it); nullopt when it is malformed.
-std::optional<CursorShape> parseCursorFile(const uint8_t* data, size_t size);
-CursorShape systemCursorShape(SystemCursor kind);
+std::optional<core::CursorShape> parseCursorFile(const uint8_t* data, size_t size);
+core::CursorShape systemCursorShape(core::SystemCursor kind);
 
-} // namespace mv::kernel
+} // namespace mv::user

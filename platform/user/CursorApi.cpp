@@ -10,11 +10,14 @@
 
 #include <map>
 
-#include "Cursor.h"
+#include "user/Cursor.h"
 #include "core/HandleTable.h"
 #include "resources/ResourceTable.h"
 
-namespace mv::kernel {
+namespace mv::user {
+
+using core::CursorShape;
+using core::SystemCursor;
 
 namespace {
 
@@ -111,16 +114,21 @@ const CursorShape* cursorShape(HCURSOR cursor)
     return object ? &object->shape : nullptr;
 }
 
+const CursorShape* shownCursorShape()
+{
+    return cursorVisible() ? cursorShape(currentCursor()) : nullptr;
+}
+
 int cursorDisplayCount() { return state().displayCount; }
 
 bool cursorVisible() { return state().displayCount >= 0; }
 
 void setCursorObserver(std::function<void()> observer) { state().observer = std::move(observer); }
 
-} // namespace mv::kernel
+} // namespace mv::user
 
 using namespace mv;
-using namespace mv::kernel;
+using namespace mv::user;
 
 HCURSOR WINAPI LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
 {

@@ -6,10 +6,13 @@
  */
 #include <algorithm>
 
-#include "Cursor.h"
+#include "user/Cursor.h"
 #include "resources/IconFile.h"
 
-namespace mv::kernel {
+namespace mv::user {
+
+using core::CursorShape;
+using core::SystemCursor;
 
 namespace {
 
@@ -46,4 +49,4 @@ std::optional<CursorShape> parseCursorFile(const uint8_t* data, size_t size)
     return shape;
 }
 
-} // namespace mv::kernel
+} // namespace mv::user

@@ -4,9 +4,12 @@
  */
 #include <string_view>
 
-#include "Cursor.h"
+#include "user/Cursor.h"
 
-namespace mv::kernel {
+namespace mv::user {
+
+using core::CursorShape;
+using core::SystemCursor;
 
 namespace {
 
@@ -135,4 +138,4 @@ CursorShape systemCursorShape(SystemCursor kind)
     return empty;
 }
 
-} // namespace mv::kernel
+} // namespace mv::user

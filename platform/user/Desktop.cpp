@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 #include "core/AsciiText.h"
 #include "kernel/Machine.h"
 #include "user/Window.h"
@@ -78,7 +78,7 @@ std::vector<uint16_t>& declaredWindows()
 std::vector<HWND> allTopLevelWindows()
 {
     std::vector<HWND> result;
-    std::vector<display::TopLevel> shown = display::current().topLevelWindows();
+    std::vector<display::TopLevel> shown = hostDisplay().topLevelWindows();
     std::map<display::NativeWindow, uint16_t> seen;
     auto& known = foreignHandles();
     for (const auto& t : shown) {
@@ -161,7 +161,7 @@ HWND WINAPI GetDesktopWindow(void)
         raw->style = WS_VISIBLE;
     }
     Window* w = windows().get(handle);
-    auto& d = mv::display::current();
+    auto& d = hostDisplay();
     w->rect = RECT{0, 0, d.screenWidth(), d.screenHeight()};
     return mv::core::toHandle<HWND>(handle);
 }

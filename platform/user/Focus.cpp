@@ -187,7 +187,7 @@ void activate(Window* top)
         return;
     insertTopLevel(*now);
     if (now->native)
-        display::current().raise(now->native, now->topmost);
+        hostDisplay().raise(now->native, now->topmost);
     send(*now, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(previous, 0));
     if ((now = windows().get(next)) && now->visible())
         send(*now, WM_NCPAINT, 1, 0);
@@ -225,7 +225,7 @@ void forgetInput(Window& w)
     auto& o = owners();
     if (o.capture == w.handle) {
         o.capture = 0;
-        display::current().releasePointer();
+        hostDisplay().releasePointer();
     }
     if (o.focus == w.handle)
         o.focus = 0;
@@ -286,7 +286,7 @@ HWND WINAPI SetCapture(HWND hwnd)
         return previous;
     o.capture = w->handle;
     if (Window* top = topLevelOf(w); top && top->native)
-        mv::display::current().grabPointer(top->native);
+        hostDisplay().grabPointer(top->native);
     return previous;
 }
 
@@ -296,7 +296,7 @@ void WINAPI ReleaseCapture(void)
 {
     if (owners().capture) {
         owners().capture = 0;
-        mv::display::current().releasePointer();
+        hostDisplay().releasePointer();
     }
 }
 

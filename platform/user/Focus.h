@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 
 namespace mv::user {
 

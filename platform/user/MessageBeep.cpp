@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include "kernel/Trace.h"
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 
 void WINAPI MessageBeep(UINT uType)
 {
     mv::trace::Event("beep").num("type", uType).emit();
-    mv::display::current().bell();
+    mv::user::hostDisplay().bell();
 }

@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 #include "user/Focus.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
@@ -79,7 +79,7 @@ bool take(std::deque<MSG>& from, MSG& msg, HWND hwnd, UINT first, UINT last, boo
 void pumpBackend(int timeoutMs)
 {
     display::Event e;
-    auto& backend = display::current();
+    auto& backend = hostDisplay();
     if (!backend.nextEvent(e, timeoutMs))
         return;
     translateEvent(e);

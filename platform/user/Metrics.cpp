@@ -4,14 +4,14 @@
  */
 #include <windows.h>
 
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 #include "user/NonClient.h"
 
 using namespace mv::user;
 
 int WINAPI GetSystemMetrics(int index)
 {
-    auto& display = mv::display::current();
+    auto& display = hostDisplay();
     switch (index) {
     case SM_CXSCREEN: return display.screenWidth();
     case SM_CYSCREEN: return display.screenHeight();

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <map>
 
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 #include "gdi/DeviceContext.h"
 #include "user/Messages.h"
 #include "user/NonClient.h"
@@ -95,7 +95,7 @@ HDC openDC(Window& w, bool client, const mv::core::IntRect* clientClip)
 HDC screenDC()
 {
     static std::shared_ptr<mv::core::Surface> screen;
-    auto& d = display::current();
+    auto& d = hostDisplay();
     if (!screen || screen->width() != d.screenWidth() || screen->height() != d.screenHeight())
         screen = std::make_shared<mv::core::Surface>(d.screenWidth(), d.screenHeight(), 32);
     HDC hdc = gdi::createWindowDC(screen, POINT{0, 0}, screen->bounds());
@@ -250,7 +250,7 @@ void presentPending()
         mv::core::IntRect dirty = w->dirty;
         w->dirty = {};
         if (w->visible())
-            display::current().present(w->native, *w->surface, dirty);
+            hostDisplay().present(w->native, *w->surface, dirty);
     }
 }
 

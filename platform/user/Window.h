@@ -17,7 +17,7 @@
 #include <windows.h>
 
 #include "core/HandleTable.h"
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 #include "core/Surface.h"
 #include "user/Dialog.h"
 

@@ -8,7 +8,7 @@
  */
 #include <windows.h>
 
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 #include "core/BufferText.h"
 #include "user/Messages.h"
 #include "user/NonClient.h"
@@ -58,7 +58,7 @@ LRESULT defaultSetText(Window& w, LPARAM text)
     w.text = s ? s : "";
     if (!w.parent) {
         if (w.native)
-            display::current().setCaption(w.native, w.text);
+            hostDisplay().setCaption(w.native, w.text);
         if (captionHeight(w.style) > 0) {
             w.frameDirty = true;
             if (reallyVisible(w))

@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 #include "user/Focus.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
@@ -58,7 +58,7 @@ void place(Window& w, int x, int y, int cx, int cy, bool move, bool size, bool r
     if (!w.parent) {
         resizeSurface(w);
         if (w.native)
-            display::current().setBounds(w.native, core::IntRect{next.left, next.top, next.right, next.bottom});
+            hostDisplay().setBounds(w.native, core::IntRect{next.left, next.top, next.right, next.bottom});
     }
     uint16_t handle = w.handle;
     RECT client = clientInWindow(w);
@@ -150,7 +150,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     Window* w = lookup(hwnd);
     if (!w || w->foreign == Foreign::Declared || w->foreign == Foreign::Desktop)
         return FALSE;
-    auto& display = mv::display::current();
+    auto& display = hostDisplay();
     bool topmost = after == HWND_TOPMOST;
     if (w->foreign == Foreign::Display) {
         if (!(flags & SWP_NOZORDER) && (after == HWND_TOP || topmost))
@@ -202,7 +202,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd)
     bool wasVisible = w->visible();
     bool show = cmd != SW_HIDE;
     if (w->foreign == Foreign::Display) {
-        mv::display::current().showForeign(w->native, show);
+        hostDisplay().showForeign(w->native, show);
         return wasVisible;
     }
     if (w->foreign != Foreign::No)
@@ -227,7 +227,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd)
                 return wasVisible;
         }
         if (!w->parent && w->native) {
-            mv::display::current().setVisible(w->native, show);
+            hostDisplay().setVisible(w->native, show);
             if (show && w->surface)
                 markDirty(*w, w->surface->bounds());
         }

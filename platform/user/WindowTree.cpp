@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "display/Backend.h"
+#include "user/HostDisplay.h"
 #include "kernel/Trace.h"
 #include "user/Focus.h"
 #include "user/Messages.h"
@@ -26,7 +26,7 @@ namespace {
 // screen in each direction.
 RECT defaultTopLevelRect(int x, int y, int cx, int cy)
 {
-    int sw = display::current().screenWidth(), sh = display::current().screenHeight();
+    int sw = hostDisplay().screenWidth(), sh = hostDisplay().screenHeight();
     if (x == CW_USEDEFAULT) {
         x = sw / 8;
         y = sh / 8;
@@ -88,7 +88,7 @@ void freeTree(uint16_t handle)
     forgetInput(*w);
     dropPostedMessages(handle);
     if (w->native) {
-        display::current().destroyWindow(w->native);
+        hostDisplay().destroyWindow(w->native);
         w->native = 0;
     }
     unlink(*w);
@@ -142,7 +142,7 @@ HWND createWindow(const char* className, const char* windowName, DWORD style, DW
         int width = std::max<int>(1, w->rect.right - w->rect.left), height = std::max<int>(1, w->rect.bottom - w->rect.top);
         w->surface = std::make_shared<mv::core::Surface>(width, height, 32);
         mv::core::IntRect r{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
-        w->native = display::current().createWindow(r, cls->name, windowName ? windowName : "");
+        w->native = hostDisplay().createWindow(r, cls->name, windowName ? windowName : "");
         w->frameDirty = true;
     }
 

@@ -12,6 +12,7 @@
 
 #include "kernel/Process.h"
 #include "kodalo.h"
+#include "user/HostDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ void LoaderTest::SetUp()
     m->mount('D', "fixed");
     auto backend = std::make_unique<mv::display::MemoryBackend>(640, 480);
     display = backend.get();
-    mv::display::setCurrent(std::move(backend));
+    mv::user::setHostDisplay(std::move(backend));
     traceFile_ = (m->folder() / "trace.jsonl").string();
 }
 

@@ -7,6 +7,7 @@
 
 #include "gdi/SystemPalette.h"
 #include "mvcommon.h"
+#include "user/HostDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,7 @@ void MenuWindowTest::SetUp()
     machine_ = std::make_unique<TempMachine>();
     auto backend = std::make_unique<mv::display::MemoryBackend>(800, 600);
     display_ = backend.get();
-    mv::display::setCurrent(std::move(backend));
+    mv::user::setHostDisplay(std::move(backend));
     mv::gdi::resetSystemPalette();
 
     menuInstance = reinterpret_cast<HINSTANCE>(0x20);

@@ -11,6 +11,7 @@
 
 #include "kernel/Process.h"
 #include "mirabe.h"
+#include "user/HostDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ void MenuTest::SetUp()
     machine->mount('E', "cdrom");
     auto backend = std::make_unique<mv::display::MemoryBackend>(800, 600);
     display = backend.get();
-    mv::display::setCurrent(std::move(backend));
+    mv::user::setHostDisplay(std::move(backend));
     traceFile_ = (machine->folder() / "trace.jsonl").string();
     MvSetTraceFile(traceFile_.c_str());
     setenv("MV_DIALOGS", "auto", 1);

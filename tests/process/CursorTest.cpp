@@ -11,8 +11,8 @@
 #include "user/Cursor.h"
 #include "resources/ResourceTable.h"
 
-using mv::kernel::CursorShape;
-using mv::kernel::parseCursorFile;
+using mv::core::CursorShape;
+using mv::user::parseCursorFile;
 
 namespace {
 
@@ -132,31 +132,31 @@ TEST(CursorCalls, SystemCursorsCurrentCursorAndDisplayCount)
     EXPECT_EQ(LoadCursor(nullptr, IDC_WAIT), wait) << "a system cursor has one handle";
     for (LPCSTR id : {IDC_IBEAM, IDC_CROSS, IDC_UPARROW}) {
         HCURSOR h = LoadCursor(nullptr, id);
-        ASSERT_NE(mv::kernel::cursorShape(h), nullptr);
-        EXPECT_NE(mv::kernel::cursorShape(h)->andMask, mv::kernel::cursorShape(arrow)->andMask);
+        ASSERT_NE(mv::user::cursorShape(h), nullptr);
+        EXPECT_NE(mv::user::cursorShape(h)->andMask, mv::user::cursorShape(arrow)->andMask);
     }
     EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(1)), nullptr);
-    EXPECT_EQ(mv::kernel::cursorShape(wait)->system, mv::kernel::SystemCursor::Wait);
+    EXPECT_EQ(mv::user::cursorShape(wait)->system, mv::core::SystemCursor::Wait);
 
     int notified = 0;
-    mv::kernel::setCursorObserver([&] { ++notified; });
+    mv::user::setCursorObserver([&] { ++notified; });
     SetCursor(arrow);
     notified = 0;
     EXPECT_EQ(SetCursor(wait), arrow);
-    EXPECT_EQ(mv::kernel::currentCursor(), wait);
+    EXPECT_EQ(mv::user::currentCursor(), wait);
     EXPECT_EQ(SetCursor(reinterpret_cast<HCURSOR>(0x1234)), wait) << "not a cursor: nothing changes";
-    EXPECT_EQ(mv::kernel::currentCursor(), wait);
+    EXPECT_EQ(mv::user::currentCursor(), wait);
     EXPECT_EQ(SetCursor(arrow), wait);
     EXPECT_EQ(notified, 2);
     EXPECT_FALSE(DestroyCursor(arrow)) << "system cursors cannot be destroyed";
 
-    int start = mv::kernel::cursorDisplayCount();
+    int start = mv::user::cursorDisplayCount();
     EXPECT_EQ(ShowCursor(TRUE), start + 1);
     EXPECT_EQ(ShowCursor(FALSE), start);
     EXPECT_EQ(ShowCursor(FALSE), start - 1);
-    EXPECT_EQ(mv::kernel::cursorVisible(), start - 1 >= 0);
+    EXPECT_EQ(mv::user::cursorVisible(), start - 1 >= 0);
     EXPECT_EQ(ShowCursor(TRUE), start);
-    mv::kernel::setCursorObserver(nullptr);
+    mv::user::setCursorObserver(nullptr);
 }
 
 TEST(CursorCalls, ResourceCursorLoadedOnceAndDestroyedAsOftenAsLoaded)
@@ -172,18 +172,18 @@ TEST(CursorCalls, ResourceCursorLoadedOnceAndDestroyedAsOftenAsLoaded)
 
     HCURSOR first = LoadCursor(instance, MAKEINTRESOURCE(1617));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(mv::kernel::cursorShape(first)->hotX, 5);
-    EXPECT_EQ(mv::kernel::cursorShape(first)->hotY, 9);
+    EXPECT_EQ(mv::user::cursorShape(first)->hotX, 5);
+    EXPECT_EQ(mv::user::cursorShape(first)->hotY, 9);
     EXPECT_EQ(LoadCursor(instance, MAKEINTRESOURCE(1617)), first);
     EXPECT_EQ(LoadCursor(instance, MAKEINTRESOURCE(1618)), nullptr) << "malformed file";
     EXPECT_EQ(LoadCursor(instance, MAKEINTRESOURCE(1619)), nullptr) << "missing resource";
 
     SetCursor(first);
     EXPECT_TRUE(DestroyCursor(first));
-    EXPECT_NE(mv::kernel::cursorShape(first), nullptr) << "still loaded once";
+    EXPECT_NE(mv::user::cursorShape(first), nullptr) << "still loaded once";
     EXPECT_TRUE(DestroyCursor(first));
-    EXPECT_EQ(mv::kernel::cursorShape(first), nullptr);
-    EXPECT_EQ(mv::kernel::currentCursor(), nullptr) << "a destroyed cursor is no longer current";
+    EXPECT_EQ(mv::user::cursorShape(first), nullptr);
+    EXPECT_EQ(mv::user::currentCursor(), nullptr) << "a destroyed cursor is no longer current";
     EXPECT_FALSE(DestroyCursor(first));
 }
 

@@ -97,16 +97,16 @@ TEST(SetupCursor, HourglassWhileRunningThenRestored)
     SetupRun run;   // no settings file: the run fails, which must restore the cursor all the same
     HCURSOR arrow = LoadCursor(NULL, IDC_ARROW);
     SetCursor(arrow);
-    int displayCount = mv::kernel::cursorDisplayCount();
+    int displayCount = mv::user::cursorDisplayCount();
     std::vector<HCURSOR> seen;
-    mv::kernel::setCursorObserver([&seen] { seen.push_back(mv::kernel::currentCursor()); });
+    mv::user::setCursorObserver([&seen] { seen.push_back(mv::user::currentCursor()); });
     SetupOutcome out = run.start();
-    mv::kernel::setCursorObserver({});
+    mv::user::setCursorObserver({});
     EXPECT_EQ(out.beeps, 2);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), LoadCursor(NULL, IDC_WAIT));
-    EXPECT_EQ(mv::kernel::currentCursor(), arrow);
-    EXPECT_EQ(mv::kernel::cursorDisplayCount(), displayCount);
+    EXPECT_EQ(mv::user::currentCursor(), arrow);
+    EXPECT_EQ(mv::user::cursorDisplayCount(), displayCount);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Canvas.h"
-#include "gdi/text/CharMap.h"
+#include "core/CodePage.h"
 #include "gdi/text/FaceMatch.h"
 
 using mv::gdi::text::matchFace;
@@ -273,5 +273,5 @@ TEST(CharMap, WindowsBytesToUnicode)
     } cases[] = {{'A', U'A'},       {0x80, 0x20AC}, {0x93, 0x201C}, {0x96, 0x2013},
                  {0x9F, 0x0178},    {0x81, 0xFFFD}, {0xA0, 0xA0},   {0xE9, 0xE9}, {0xFF, 0xFF}};
     for (const auto& c : cases)
-        EXPECT_EQ(mv::gdi::text::unicodeOfWindowsByte(c.byte), c.code) << int(c.byte);
+        EXPECT_EQ(mv::core::unicodeOfWindowsByte(c.byte), c.code) << int(c.byte);
 }

@@ -141,7 +141,7 @@ TEST_F(PaintInputTest, MouseGoesToTheChildUnderThePointerOrToTheCaptureWindow)
     EXPECT_EQ(mouse[2].hwnd, top) << "a disabled child passes the pointer to its parent";
     EXPECT_EQ(mouse[2].wParam, static_cast<WPARAM>(MK_LBUTTON));
     EXPECT_NE(disabled, nullptr);
-    EXPECT_EQ(mv::kernel::currentCursor(), LoadCursor(nullptr, IDC_CROSS)) << "the class cursor of the window under the pointer";
+    EXPECT_EQ(mv::user::currentCursor(), LoadCursor(nullptr, IDC_CROSS)) << "the class cursor of the window under the pointer";
     Messages toButton = messagesOf(button);
     EXPECT_EQ(toButton.front(), static_cast<UINT>(WM_SETCURSOR));
 

@@ -3,6 +3,8 @@
  */
 #include "UserFixture.h"
 
+#include "user/HostDisplay.h"
+
 #include <algorithm>
 
 Handler testHandler = nullptr;
@@ -46,7 +48,7 @@ void UserTest::SetUp()
     machine_ = std::make_unique<TempMachine>();
     auto backend = std::make_unique<mv::display::MemoryBackend>(640, 480);
     display_ = backend.get();
-    mv::display::setCurrent(std::move(backend));
+    mv::user::setHostDisplay(std::move(backend));
     recorded().clear();
     testHandler = nullptr;
 }

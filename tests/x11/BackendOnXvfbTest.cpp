@@ -21,6 +21,7 @@
 #include "Xvfb.h"
 #include "display/Backend.h"
 #include "display/x11/Automation.h"
+#include "user/HostDisplay.h"
 
 namespace {
 // Named before Xlib comes in: its Expose macro hides the event kind.
@@ -86,8 +87,11 @@ protected:
         ::setenv("DISPLAY", server_->display().c_str(), 1);
         if (GetParam().manager)
             startManager();
-        backend = mv::display::createX11Backend(error);
-        ASSERT_TRUE(backend) << error;
+        // Through the window system, as a program has it, so that its cursor reaches the back end.
+        auto made = mv::display::createX11Backend(error);
+        ASSERT_TRUE(made) << error;
+        mv::user::setHostDisplay(std::move(made));
+        backend = &mv::user::hostDisplay();
         automation = Automation::open(error);
         ASSERT_TRUE(automation) << error;
     }
@@ -95,7 +99,8 @@ protected:
     void TearDown() override
     {
         automation.reset();
-        backend.reset();
+        mv::user::setHostDisplay(nullptr);
+        backend = nullptr;
         if (manager_ > 0) {
             kill(manager_, SIGTERM);
             waitpid(manager_, nullptr, 0);
@@ -146,7 +151,7 @@ protected:
     // Declared first, so that the connections below close before the server goes.
     std::unique_ptr<mvrun::XvfbServer> server_;
     pid_t manager_ = 0;
-    std::unique_ptr<Backend> backend;
+    Backend* backend = nullptr;
     std::unique_ptr<Automation> automation;
 };
 

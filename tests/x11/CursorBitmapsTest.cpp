@@ -8,7 +8,7 @@
 #include "display/x11/CursorBitmaps.h"
 
 using mv::display::x11::cursorBitmaps;
-using mv::kernel::CursorShape;
+using mv::core::CursorShape;
 
 TEST(CursorBitmaps, EachMaskCombinationShowsAsWindowsDrawsIt)
 {

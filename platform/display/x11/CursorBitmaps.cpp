@@ -5,9 +5,9 @@
 
 namespace mv::display::x11 {
 
-CursorBitmaps cursorBitmaps(const kernel::CursorShape& shape)
+CursorBitmaps cursorBitmaps(const core::CursorShape& shape)
 {
-    constexpr int n = kernel::CursorShape::kSize;
+    constexpr int n = core::CursorShape::kSize;
     CursorBitmaps out{};
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {

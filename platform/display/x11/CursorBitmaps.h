@@ -9,20 +9,21 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "user/Cursor.h"
+#include "core/CursorShape.h"
 
 namespace mv::display::x11 {
 
 // One bit a pixel in XBM order: rows of 4 bytes, bit 0 of a byte the leftmost of its 8 pixels.
-using CursorBitmap = std::array<uint8_t, kernel::CursorShape::kSize * kernel::CursorShape::kSize / 8>;
+using CursorBitmap = std::array<uint8_t, core::CursorShape::kSize * core::CursorShape::kSize / 8>;
 
 struct CursorBitmaps {
     CursorBitmap source;   // 1: the foreground colour (white), 0: the background colour (black)
     CursorBitmap mask;     // 1: the pixel is drawn
 };
 
-CursorBitmaps cursorBitmaps(const kernel::CursorShape& shape);
+CursorBitmaps cursorBitmaps(const core::CursorShape& shape);
 
 } // namespace mv::display::x11

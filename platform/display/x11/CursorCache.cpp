@@ -10,13 +10,13 @@ namespace mv::display::x11 {
 
 namespace {
 
-unsigned fontShapeOf(kernel::SystemCursor kind)
+unsigned fontShapeOf(core::SystemCursor kind)
 {
     switch (kind) {
-    case kernel::SystemCursor::IBeam: return XC_xterm;
-    case kernel::SystemCursor::Wait: return XC_watch;
-    case kernel::SystemCursor::Cross: return XC_crosshair;
-    case kernel::SystemCursor::UpArrow: return XC_sb_up_arrow;
+    case core::SystemCursor::IBeam: return XC_xterm;
+    case core::SystemCursor::Wait: return XC_watch;
+    case core::SystemCursor::Cross: return XC_crosshair;
+    case core::SystemCursor::UpArrow: return XC_sb_up_arrow;
     default: return XC_left_ptr;
     }
 }
@@ -32,35 +32,27 @@ CursorCache::~CursorCache()
 {
     for (auto& [kind, cursor] : system_)
         XFreeCursor(c_.display(), cursor);
-    for (auto& [handle, made] : own_)
+    for (const Made& made : own_)
         XFreeCursor(c_.display(), made.cursor);
     if (blank_)
         XFreeCursor(c_.display(), blank_);
 }
 
-Cursor CursorCache::current()
+Cursor CursorCache::cursorFor(const WindowsCursor* shape)
 {
-    if (!kernel::cursorVisible())
+    if (!shape)
         return blank();
-    HCURSOR handle = kernel::currentCursor();
-    const WindowsCursor* shape = handle ? kernel::cursorShape(handle) : nullptr;
-    if (!handle)
-        return blank();   // SetCursor(NULL) takes the cursor away
-    kernel::SystemCursor kind = shape ? shape->system : kernel::SystemCursor::Arrow;
-    if (kind != kNotSystemCursor) {
-        auto [it, added] = system_.try_emplace(kind, 0);
+    if (shape->system != kNotSystemCursor) {
+        auto [it, added] = system_.try_emplace(shape->system, 0);
         if (added)
-            it->second = XCreateFontCursor(c_.display(), fontShapeOf(kind));
+            it->second = XCreateFontCursor(c_.display(), fontShapeOf(shape->system));
         return it->second;
     }
-    auto it = own_.find(handle);
-    if (it != own_.end() && sameShape(it->second.shape, *shape))
-        return it->second.cursor;
-    if (it != own_.end())
-        XFreeCursor(c_.display(), it->second.cursor);
-    Made made{*shape, forShape(*shape)};
-    own_[handle] = made;
-    return made.cursor;
+    for (const Made& made : own_)
+        if (sameShape(made.shape, *shape))
+            return made.cursor;
+    own_.push_back({*shape, forShape(*shape)});
+    return own_.back().cursor;
 }
 
 Cursor CursorCache::forShape(const WindowsCursor& shape)

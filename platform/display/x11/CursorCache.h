@@ -1,21 +1,22 @@
 /*
- * CursorCache.h -- the program's current mouse cursor on its X windows: the display's own cursors
- * for the system ones (arrow, hourglass, ...), cursors made from the masks for a program's own, and
- * an empty cursor while ShowCursor hides it. X cursors are made once per shape and kept.
+ * CursorCache.h -- X cursors for the shapes the window system shows: the display's own cursors for
+ * the system ones (arrow, hourglass, ...), cursors made from the masks for a program's own, and an
+ * empty cursor while the program hides the pointer. X cursors are made once per shape and kept.
  */
 #pragma once
 
-// Cursor.h comes before Xlib, whose None and CursorShape macros hide names in it.
-#include "user/Cursor.h"
+// CursorShape.h comes before Xlib, whose None and CursorShape macros hide names in it.
+#include "core/CursorShape.h"
 
 namespace mv::display::x11 {
-inline constexpr auto kNotSystemCursor = kernel::SystemCursor::None;
-using WindowsCursor = kernel::CursorShape;
+inline constexpr auto kNotSystemCursor = core::SystemCursor::None;
+using WindowsCursor = core::CursorShape;
 } // namespace mv::display::x11
 
 #include <X11/Xlib.h>
 
 #include <map>
+#include <vector>
 
 #include "display/x11/Connection.h"
 
@@ -28,20 +29,20 @@ public:
     CursorCache(const CursorCache&) = delete;
     CursorCache& operator=(const CursorCache&) = delete;
 
-    // The X cursor that shows the program's current cursor as it stands now.
-    Cursor current();
+    // The X cursor that shows shape; the empty cursor for null.
+    Cursor cursorFor(const WindowsCursor* shape);
 
 private:
     Cursor forShape(const WindowsCursor& shape);
     Cursor blank();
 
     struct Made {
-        WindowsCursor shape;   // to notice a handle that now holds another shape
+        WindowsCursor shape;
         Cursor cursor = 0;
     };
     Connection& c_;
-    std::map<kernel::SystemCursor, Cursor> system_;
-    std::map<HCURSOR, Made> own_;
+    std::map<core::SystemCursor, Cursor> system_;
+    std::vector<Made> own_;   // a program has a handful of cursors of its own
     Cursor blank_ = 0;
 };
 

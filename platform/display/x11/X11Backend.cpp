@@ -56,25 +56,18 @@ std::string programName()
     return core::asciiLower(name);
 }
 
-class X11Backend;
-// The back end that shows the program's cursor: the kernel keeps one observer of cursor changes.
-X11Backend* cursorOwner = nullptr;
-
 class X11Backend final : public Backend {
 public:
     explicit X11Backend(std::unique_ptr<Connection> c)
         : c_(std::move(c)), cursors_(std::make_unique<x11::CursorCache>(*c_)), program_(programName())
     {
-        cursorOwner = this;
-        kernel::setCursorObserver([this] { showCursor(); });
+        x11::WindowsCursor arrow;   // the pointer a program starts with
+        arrow.system = core::SystemCursor::Arrow;
+        shown_ = cursors_->cursorFor(&arrow);
     }
 
     ~X11Backend() override
     {
-        if (cursorOwner == this) {
-            kernel::setCursorObserver(nullptr);
-            cursorOwner = nullptr;
-        }
         cursors_.reset();   // before the connection closes
     }
 
@@ -127,7 +120,7 @@ public:
         XChangeProperty(d, w, c_->atoms().netWmPid, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&pid), 1);
         setCaption(w, caption);
-        XDefineCursor(d, w, cursors_->current());
+        XDefineCursor(d, w, shown_);
         own_.insert(w);
         XFlush(d);
         return w;
@@ -261,21 +254,23 @@ public:
         XFlush(c_->display());
     }
 
-private:
     // The program's current cursor (or none, while ShowCursor hides it) on every window of ours.
-    void showCursor()
+    void showCursor(const x11::WindowsCursor* shape) override
     {
-        Cursor cursor = cursors_->current();
+        shown_ = cursors_->cursorFor(shape);
         for (Window w : own_)
-            XDefineCursor(c_->display(), w, cursor);
+            XDefineCursor(c_->display(), w, shown_);
         XFlush(c_->display());
     }
+
+private:
 
     // X refuses windows of size 0: the smallest is one pixel.
     static unsigned sizeOf(int extent) { return static_cast<unsigned>(std::max(extent, 1)); }
 
     std::unique_ptr<Connection> c_;
     std::unique_ptr<x11::CursorCache> cursors_;
+    Cursor shown_ = 0;   // the X cursor of every window of ours
     std::string program_;
     std::set<Window> own_;   // windows this back end made
     NativeWindow grabbed_ = 0;

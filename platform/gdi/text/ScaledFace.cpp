@@ -16,7 +16,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "gdi/text/CharMap.h"
+#include "core/CodePage.h"
 
 namespace mv::gdi::text {
 
@@ -80,7 +80,7 @@ struct ScaledFace::Impl {
             g.advance = fallbackAdvance;
             return g;
         }
-        FT_UInt index = FT_Get_Char_Index(face, unicodeOfWindowsByte(byte));
+        FT_UInt index = FT_Get_Char_Index(face, core::unicodeOfWindowsByte(byte));
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0)
             return g;
         FT_GlyphSlot slot = face->glyph;
