@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""The menu run by mvrun on small CD trees, judged by the trace: the switch actions it starts,
+the error dialog it shows, the automatic starts that end without a window, the menu window on X
+driven by the keyboard, and the chain from setup through the menu to the installer.
+
+usage: mirabe_e2e.py --mvrun PATH --mvreg PATH --mirabe PATH --setup PATH
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from e2e import check, failures, png_size, read_trace, write  # noqa: E402
+
+MENU = "enu/set1/Disk1/win95"
+MENU_DOS = "E:\\enu\\set1\\Disk1\\win95\\mirabe.exe"
+INSTALLER_DOS = "E:\\enu\\set1\\Disk1\\setup.exe"
+INSTALL_KEY = "SOFTWARE\\Morvane\\D1\\P1\\700\\Install"
+
+MENU_SETTINGS = "\r\n".join([
+    "[Splash]", "DivID=D1", "PNum=P1", "Product=700",
+    "[Slots]", "CDROMCount=2",
+    "[Slot0]", "Type=Install", "CDROM=yes", "Exec=$4$\\setup.exe -s",
+    "[Slot1]", "Type=Uninstall", "CDROM=yes", "Exec=$4$\\uninst.exe",
+    "",
+])
+DISK_SET_SETTINGS = "\r\n".join(["[Languages]", "Count=1", "1=enu", ""])
+CD_SETTINGS = "\r\n".join([
+    "[Setup]", "location=cdrom",
+    "[OperatingSystem_Map]", "95=win95",
+    "[Diskset_To_OS]", "set1=win95",
+    "[Disksets]", "Count=1", "1=set1",
+    "[Languages]", "Count=1", "1=enu", "default=enu",
+    "[Language_Map]", "enu=enu", "",
+])
+INSTALLED_TEXTS = [
+    "OK", "#141",
+    "MV Inkora 700 Series software is currently installed on this PC. To reinstall the software, "
+    "you must first select uninstall, reboot the PC, and then select install again.",
+    "Click OK to continue.",
+]
+
+
+def make_cd(cd, mirabe, setup, record):
+    """A CD with the real menu, its settings, and a stub installer that records its command line."""
+    menu_dir = os.path.join(cd, MENU)
+    os.makedirs(menu_dir)
+    shutil.copy(mirabe, os.path.join(menu_dir, "mirabe.exe"))
+    write(os.path.join(menu_dir, "MIRABE.INI"), MENU_SETTINGS)
+    write(os.path.join(cd, "enu/set1/Disk1/MVSETUP.INI"), DISK_SET_SETTINGS)
+    installer = os.path.join(cd, "enu/set1/Disk1/setup.exe")
+    write(installer, '#!/bin/sh\nprintf "%%s" "$MV_CMDLINE" > "%s"\n' % record)
+    os.chmod(installer, 0o755)
+    if setup:
+        shutil.copy(setup, os.path.join(cd, "SETUP.EXE"))
+        write(os.path.join(cd, "MVSETUP.INI"), CD_SETTINGS)
+
+
+def run(args, work, program, words, registry=(), script=None):
+    machine = os.path.join(work, "machine")
+    trace = os.path.join(work, "trace.jsonl")
+    for key, value in registry:
+        subprocess.run([args.mvreg, "--machine", machine, "set", key, value], check=True,
+                       capture_output=True, timeout=30)
+    # Without a script nothing is shown; with one, mvrun brings its own X server.
+    display = ["--script", script] if script else ["--display", "memory"]
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "MV_MACHINE")}
+    done = subprocess.run([args.mvrun, "--machine", machine, "--cdrom", os.path.join(work, "cd"),
+                           "--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace,
+                           "--wait", program] + words, capture_output=True, text=True, timeout=90, env=env)
+    return done, read_trace(trace), machine
+
+
+def events(trace, prog, ev):
+    return [e for e in trace if e["prog"] == prog and e["ev"] == ev]
+
+
+def menu_case(args, why, words, registry, expect_started, expect_dialogs, after=None):
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        record = os.path.join(work, "installer-ran")
+        make_cd(os.path.join(work, "cd"), args.mirabe, None, record)
+        done, trace, machine = run(args, work, MENU_DOS, words, registry)
+        check(done.returncode == 0, "%s: mvrun status %d: %s" % (why, done.returncode, done.stderr.strip()))
+        started = [e["cmd"] for e in events(trace, "MIRABE", "winexec") if e["result"] >= 32]
+        check(started == expect_started, "%s: started %s, expected %s" % (why, started, expect_started))
+        check(os.path.exists(record) == bool(expect_started), "%s: the installer ran: %s" % (why, os.path.exists(record)))
+        dialogs = [(e["id"], e["texts"], e["result"]) for e in events(trace, "MIRABE", "dialog")]
+        check(dialogs == expect_dialogs, "%s: dialogs %s, expected %s" % (why, dialogs, expect_dialogs))
+        menus = [e for e in events(trace, "MIRABE", "window") if e["class"] == "SplashDialog"]
+        check(not menus, "%s: the menu window was opened: %s" % (why, menus))
+        exits = [e["code"] for e in events(trace, "MIRABE", "exit")]
+        check(exits == [0], "%s: exit events %s" % (why, exits))
+        if after:
+            after(machine)
+
+
+def window_case(args):
+    why = "the menu window on X: Tab and Return start the Install slot and close the menu"
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        record = os.path.join(work, "installer-ran")
+        make_cd(os.path.join(work, "cd"), args.mirabe, None, record)
+        shot = os.path.join(work, "menu.png")
+        script = os.path.join(work, "menu.script")
+        write(script, "wait-window SplashDialog 8000\nsleep 300\nsnapshot %s SplashDialog\n"
+                      "key tab\nkey return\n" % shot)
+        done, trace, _ = run(args, work, MENU_DOS, [], script=script)
+        check(done.returncode == 0, "%s: mvrun status %d: %s" % (why, done.returncode, done.stderr.strip()))
+        menus = [(e["class"], e["caption"]) for e in events(trace, "MIRABE", "window") if e["class"] == "SplashDialog"]
+        check(menus == [("SplashDialog", "700")], "%s: windows %s" % (why, menus))
+        check(os.path.exists(shot) and png_size(shot) == (610, 354),
+              "%s: snapshot of the window: %s" % (why, png_size(shot) if os.path.exists(shot) else "missing"))
+        started = [e["cmd"] for e in events(trace, "MIRABE", "winexec") if e["result"] >= 32]
+        check(started == [INSTALLER_DOS + " -s"], "%s: started %s" % (why, started))
+        check(os.path.exists(record), "%s: the installer did not run" % why)
+        exits = [e["code"] for e in events(trace, "MIRABE", "exit")]
+        check(exits == [0], "%s: exit events %s" % (why, exits))
+
+
+def chain_case(args):
+    why = "setup -> mirabe -> installer"
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        record = os.path.join(work, "installer-ran")
+        make_cd(os.path.join(work, "cd"), args.mirabe, args.setup, record)
+        done, trace, _ = run(args, work, "E:\\SETUP.EXE", ["-i", "-v", "who=setup"])
+        check(done.returncode == 0, "%s: mvrun status %d: %s" % (why, done.returncode, done.stderr.strip()))
+        setup_execs = [e["cmd"] for e in events(trace, "SETUP", "winexec")]
+        check(setup_execs == [MENU_DOS + " -i -v who=setup"],
+              "%s: setup started %s" % (why, setup_execs))
+        menu_execs = [e["cmd"] for e in events(trace, "MIRABE", "winexec") if e["result"] >= 32]
+        check(menu_execs == [INSTALLER_DOS + " -s"], "%s: the menu started %s" % (why, menu_execs))
+        if os.path.exists(record):
+            with open(record) as ran:
+                check(ran.read() == "-s", "%s: the installer's command line" % why)
+        else:
+            check(False, "%s: the installer did not run" % why)
+        for prog in ("SETUP", "MIRABE"):
+            exits = [e["code"] for e in events(trace, prog, "exit")]
+            check(exits == [0], "%s: %s exit events %s" % (why, prog, exits))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--mvrun", "--mvreg", "--mirabe", "--setup"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+
+    menu_case(args, "-i starts the Install slot and ends", ["-i"], (), [INSTALLER_DOS + " -s"], [])
+    installed = ((INSTALL_KEY + "\\InstallState", "1"),)
+    menu_case(args, "-i with the product installed shows message 2", ["-i"], installed, [],
+              [(2820, INSTALLED_TEXTS, 2)])
+
+    def show_flag_is_back(machine):
+        shown = subprocess.run([args.mvreg, "--machine", machine, "get", INSTALL_KEY + "\\ShowFlag"],
+                               capture_output=True, text=True, timeout=30).stdout.strip()
+        check(shown == "1", "ShowFlag after the automatic start: %r" % shown)
+
+    menu_case(args, "-a installed with ShowFlag 0 ends without a window", ["-a"],
+              installed + ((INSTALL_KEY + "\\ShowFlag", "0"),), [], [], show_flag_is_back)
+    window_case(args)
+    chain_case(args)
+
+    for failure in failures:
+        print("FAIL:", failure)
+    print("menu end to end: %s" % ("failed" if failures else "passed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
