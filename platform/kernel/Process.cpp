@@ -129,7 +129,7 @@ ProcessStart startProcess(int argc, char** argv)
                                              show->find_first_not_of("0123456789") == std::string::npos)
         start.showCommand = std::atoi(show->c_str());
 
-    trace::setProgramName(programName(moduleSlot()));
+    kernel::setTraceProgramName(programName(moduleSlot()));
     InstanceHandles handles = registerInstance(machine.folder(), moduleHostFile(moduleSlot()));
     start.instance = handles.instance;
     start.previousInstance = handles.previous;
@@ -138,7 +138,7 @@ ProcessStart startProcess(int argc, char** argv)
 
 int endProcess(int winMainResult)
 {
-    trace::Event("exit").num("code", winMainResult).emit();
+    kernel::TraceEvent("exit").num("code", winMainResult).emit();
     releaseInstance();
     // The host keeps the low byte of an exit status, so -1 becomes 255 as a DOS exit code would.
     return winMainResult & 0xFF;

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 
-namespace mv::trace {
+#include "core/CodePage.h"
+
+namespace mv::kernel {
 namespace {
 
 struct TraceState {
@@ -43,21 +45,15 @@ int64_t epochMilliseconds()
 // Milliseconds since the run began, on the one scale that all processes of a run share.
 int64_t runMilliseconds() { return epochMilliseconds() - runStartMilliseconds(); }
 
-// Unicode code points of cp1252 bytes 0x80-0x9F; the rest of the upper half is Latin-1.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
 } // namespace
 
-bool enabled() { return !state().file.empty(); }
+bool traceEnabled() { return !state().file.empty(); }
 
-void setFile(const std::string& hostPath) { state().file = hostPath; }
+void setTraceFile(const std::string& hostPath) { state().file = hostPath; }
 
-void setProgramName(std::string_view name) { state().program = std::string(name); }
+void setTraceProgramName(std::string_view name) { state().program = std::string(name); }
 
-const std::string& file() { return state().file; }
+const std::string& traceFile() { return state().file; }
 
 // mvrun exports the start of the run as MV_RUN_T0 (ms since the epoch); a process started without
 // it counts from its first trace line, and hands that start on to its children.
@@ -75,9 +71,7 @@ std::string jsonString(std::string_view text)
     static const char* hex = "0123456789abcdef";
     std::string out = "\"";
     for (unsigned char c : text) {
-        uint16_t code = c;
-        if (c >= 0x80 && c < 0xA0)
-            code = kCp1252High[c - 0x80];
+        char32_t code = core::unicodeOfWindowsByte(c);   // every cp1252 character fits \uXXXX
         if (code == '"' || code == '\\') {
             out += '\\';
             out += static_cast<char>(code);
@@ -99,7 +93,7 @@ std::string jsonString(std::string_view text)
     return out;
 }
 
-Event::Event(std::string_view name) : on_(enabled())
+TraceEvent::TraceEvent(std::string_view name) : on_(traceEnabled())
 {
     if (!on_)
         return;
@@ -107,14 +101,14 @@ Event::Event(std::string_view name) : on_(enabled())
             ",\"prog\":" + jsonString(state().program) + ",\"ev\":" + jsonString(name);
 }
 
-void Event::key(std::string_view name)
+void TraceEvent::key(std::string_view name)
 {
     line_ += ',';
     line_ += jsonString(name);
     line_ += ':';
 }
 
-Event& Event::str(std::string_view k, std::string_view value)
+TraceEvent& TraceEvent::str(std::string_view k, std::string_view value)
 {
     if (on_) {
         key(k);
@@ -123,7 +117,7 @@ Event& Event::str(std::string_view k, std::string_view value)
     return *this;
 }
 
-Event& Event::num(std::string_view k, int64_t value)
+TraceEvent& TraceEvent::num(std::string_view k, int64_t value)
 {
     if (on_) {
         key(k);
@@ -132,7 +126,7 @@ Event& Event::num(std::string_view k, int64_t value)
     return *this;
 }
 
-Event& Event::boolean(std::string_view k, bool value)
+TraceEvent& TraceEvent::boolean(std::string_view k, bool value)
 {
     if (on_) {
         key(k);
@@ -141,7 +135,7 @@ Event& Event::boolean(std::string_view k, bool value)
     return *this;
 }
 
-Event& Event::rect(std::string_view k, const RECT& r)
+TraceEvent& TraceEvent::rect(std::string_view k, const RECT& r)
 {
     if (on_) {
         key(k);
@@ -151,7 +145,7 @@ Event& Event::rect(std::string_view k, const RECT& r)
     return *this;
 }
 
-Event& Event::strings(std::string_view k, const std::vector<std::string>& values)
+TraceEvent& TraceEvent::strings(std::string_view k, const std::vector<std::string>& values)
 {
     if (on_) {
         key(k);
@@ -166,7 +160,7 @@ Event& Event::strings(std::string_view k, const std::vector<std::string>& values
     return *this;
 }
 
-void Event::emit()
+void TraceEvent::emit()
 {
     if (!on_)
         return;
@@ -180,6 +174,6 @@ void Event::emit()
     on_ = false;
 }
 
-} // namespace mv::trace
+} // namespace mv::kernel
 
-void MvSetTraceFile(const char* lpHostFile) { mv::trace::setFile(lpHostFile ? lpHostFile : ""); }
+void MvSetTraceFile(const char* lpHostFile) { mv::kernel::setTraceFile(lpHostFile ? lpHostFile : ""); }

@@ -1,7 +1,7 @@
 /*
  * Trace.h -- the run trace: one JSON object per line, appended by every program of an mvrun run.
  *
- *   mv::trace::Event("winexec").str("cmd", cmd).num("show", show).num("result", result).emit();
+ *   mv::kernel::TraceEvent("winexec").str("cmd", cmd).num("show", show).num("result", result).emit();
  *
  * Each line starts with "t" (milliseconds since the run began), "pid", "prog" (the program's file
  * name without extension, upper case) and "ev". Without a trace file, building an event costs a
@@ -16,26 +16,26 @@
 
 #include <windows.h>
 
-namespace mv::trace {
+namespace mv::kernel {
 
-bool enabled();
+bool traceEnabled();
 // Sets or clears the trace file of this process (the MV_TRACE environment variable sets it at start).
-void setFile(const std::string& hostPath);
+void setTraceFile(const std::string& hostPath);
 // The name shown as "prog", set once the program's module path is known.
-void setProgramName(std::string_view name);
+void setTraceProgramName(std::string_view name);
 // The trace file of this process ("" without one), handed on to the programs it starts.
-const std::string& file();
+const std::string& traceFile();
 // When the run began, in milliseconds since the epoch: MV_RUN_T0, else the first use in this process.
 int64_t runStartMilliseconds();
 
-class Event {
+class TraceEvent {
 public:
-    explicit Event(std::string_view name);
-    Event& str(std::string_view key, std::string_view value);
-    Event& num(std::string_view key, int64_t value);
-    Event& boolean(std::string_view key, bool value);
-    Event& rect(std::string_view key, const RECT& value);   // [left, top, right, bottom]
-    Event& strings(std::string_view key, const std::vector<std::string>& values);
+    explicit TraceEvent(std::string_view name);
+    TraceEvent& str(std::string_view key, std::string_view value);
+    TraceEvent& num(std::string_view key, int64_t value);
+    TraceEvent& boolean(std::string_view key, bool value);
+    TraceEvent& rect(std::string_view key, const RECT& value);   // [left, top, right, bottom]
+    TraceEvent& strings(std::string_view key, const std::vector<std::string>& values);
     // Writes the line with one write() call, so lines of different processes never interleave.
     void emit();
 
@@ -48,4 +48,4 @@ private:
 // A JSON string literal for text in the Windows code page (bytes from 0x80 up read as cp1252).
 std::string jsonString(std::string_view text);
 
-} // namespace mv::trace
+} // namespace mv::kernel

@@ -21,6 +21,6 @@ UINT WINAPI WinExec(LPCSTR lpCmdLine, UINT nCmdShow)
     std::string_view tail = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
 
     UINT result = mv::kernel::launchProgram(program, tail, static_cast<int>(nCmdShow)).code;
-    mv::trace::Event("winexec").str("cmd", command).num("show", nCmdShow).num("result", result).emit();
+    mv::kernel::TraceEvent("winexec").str("cmd", command).num("show", nCmdShow).num("result", result).emit();
     return result;
 }

@@ -119,9 +119,9 @@ std::vector<std::string> childEnvironment(const std::string& dosPath, std::strin
     for (auto& [name, value] : exportDirectoriesForChild())
         set[name] = value;
     std::vector<std::string> removed;
-    if (trace::enabled()) {
-        set["MV_TRACE"] = trace::file();
-        set["MV_RUN_T0"] = std::to_string(trace::runStartMilliseconds());
+    if (kernel::traceEnabled()) {
+        set["MV_TRACE"] = kernel::traceFile();
+        set["MV_RUN_T0"] = std::to_string(kernel::runStartMilliseconds());
     } else {
         removed.push_back("MV_TRACE");
     }

@@ -3,7 +3,7 @@
  */
 #include "resources/IconFile.h"
 
-namespace mv::res {
+namespace mv::resources {
 namespace {
 
 constexpr size_t kDirectoryHeader = 6;
@@ -115,4 +115,4 @@ std::optional<IconImage> decodeIconFile(const uint8_t* data, size_t size, IconFi
     return image;
 }
 
-} // namespace mv::res
+} // namespace mv::resources

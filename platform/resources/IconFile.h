@@ -16,7 +16,7 @@
 
 #include <windows.h>
 
-namespace mv::res {
+namespace mv::resources {
 
 enum class IconFileKind : uint16_t { Icon = 1, Cursor = 2 };
 
@@ -32,4 +32,4 @@ struct IconImage {
 // larger than maxSide on either side.
 std::optional<IconImage> decodeIconFile(const uint8_t* data, size_t size, IconFileKind kind, int maxSide);
 
-} // namespace mv::res
+} // namespace mv::resources

@@ -11,7 +11,7 @@
 #include "core/HandleTable.h"
 #include "resources/ResourceTable.h"
 
-namespace mv::res {
+namespace mv::resources {
 namespace {
 
 struct LoadedResource {
@@ -45,31 +45,31 @@ const ResourceEntry* entryOf(uintptr_t handle)
 uint16_t typeNumber(LPCSTR type) { return IS_INTRESOURCE(type) ? LOWORD(type) : 0; }
 
 } // namespace
-} // namespace mv::res
+} // namespace mv::resources
 
 using namespace mv;
 
 HRSRC WINAPI FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType)
 {
-    const res::ResourceEntry* entry = res::findResource(lpName, res::typeNumber(lpType));
-    return entry ? core::toHandle<HRSRC>(res::handleOf(entry)) : nullptr;
+    const resources::ResourceEntry* entry = resources::findResource(lpName, resources::typeNumber(lpType));
+    return entry ? core::toHandle<HRSRC>(resources::handleOf(entry)) : nullptr;
 }
 
 HGLOBAL WINAPI LoadResource(HINSTANCE hInstance, HRSRC hResInfo)
 {
-    return res::entryOf(core::fromHandle(hResInfo)) ? reinterpret_cast<HGLOBAL>(hResInfo) : nullptr;
+    return resources::entryOf(core::fromHandle(hResInfo)) ? reinterpret_cast<HGLOBAL>(hResInfo) : nullptr;
 }
 
 LPVOID WINAPI LockResource(HGLOBAL hResData)
 {
-    const res::ResourceEntry* entry = res::entryOf(core::fromHandle(hResData));
+    const resources::ResourceEntry* entry = resources::entryOf(core::fromHandle(hResData));
     return entry ? const_cast<void*>(entry->data) : nullptr;
 }
 
-BOOL WINAPI FreeResource(HGLOBAL hResData) { return res::entryOf(core::fromHandle(hResData)) != nullptr; }
+BOOL WINAPI FreeResource(HGLOBAL hResData) { return resources::entryOf(core::fromHandle(hResData)) != nullptr; }
 
 DWORD WINAPI SizeofResource(HINSTANCE hInstance, HRSRC hResInfo)
 {
-    const res::ResourceEntry* entry = res::entryOf(core::fromHandle(hResInfo));
+    const resources::ResourceEntry* entry = resources::entryOf(core::fromHandle(hResInfo));
     return entry ? static_cast<DWORD>(entry->size) : 0;
 }

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace mv::res {
+namespace mv::resources {
 namespace {
 
 std::vector<const ResourceEntry*>& table()
@@ -56,4 +56,4 @@ const ResourceEntry* findResource(LPCSTR name, uint16_t type)
     return nullptr;
 }
 
-} // namespace mv::res
+} // namespace mv::resources

@@ -20,7 +20,7 @@
 
 #include <windows.h>
 
-namespace mv::res {
+namespace mv::resources {
 
 struct DialogControl {
     std::string className;   // "BUTTON", "STATIC", or a registered class such as "QTRgauge"
@@ -53,4 +53,4 @@ void registerResources(const ResourceEntry* entries, size_t count);
 // The entry of a resource named by MAKEINTRESOURCE(id) or by text (any case); null when missing.
 const ResourceEntry* findResource(LPCSTR name, uint16_t type);
 
-} // namespace mv::res
+} // namespace mv::resources

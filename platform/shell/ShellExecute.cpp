@@ -218,7 +218,7 @@ HINSTANCE WINAPI ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCS
                               LPCSTR lpDirectory, int nShowCmd)
 {
     int result = shellExecute(lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
-    mv::trace::Event("shellexecute")
+    mv::kernel::TraceEvent("shellexecute")
         .str("verb", lpOperation ? lpOperation : "")
         .str("file", lpFile ? lpFile : "")
         .str("dir", lpDirectory ? lpDirectory : "")

@@ -23,7 +23,7 @@ namespace {
 
 struct CursorObject {
     CursorShape shape;
-    const res::ResourceEntry* resource = nullptr;   // null for a system cursor
+    const resources::ResourceEntry* resource = nullptr;   // null for a system cursor
     int loads = 0;
 };
 
@@ -82,7 +82,7 @@ constexpr uint16_t kCursorResourceType = 1;   // RT_CURSOR
 
 uint16_t loadResourceCursor(CursorState& s, LPCSTR name)
 {
-    const res::ResourceEntry* entry = res::findResource(name, kCursorResourceType);
+    const resources::ResourceEntry* entry = resources::findResource(name, kCursorResourceType);
     if (!entry)
         return 0;
     uint16_t found = 0;

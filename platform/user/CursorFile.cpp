@@ -26,7 +26,7 @@ bool bright(COLORREF colour)
 
 std::optional<CursorShape> parseCursorFile(const uint8_t* data, size_t size)
 {
-    auto image = res::decodeIconFile(data, size, res::IconFileKind::Cursor, CursorShape::kSize);
+    auto image = resources::decodeIconFile(data, size, resources::IconFileKind::Cursor, CursorShape::kSize);
     if (!image)
         return std::nullopt;
     CursorShape shape;

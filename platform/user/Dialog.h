@@ -34,7 +34,7 @@ struct DialogState {
 // Makes a dialog window from a template: controls, font, WM_SETFONT, WM_INITDIALOG and the first
 // focus. Null when the window or a control cannot be made. centred puts it in the middle of the
 // screen instead of at the template's position.
-HWND createDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& tpl, int templateId, HWND owner,
+HWND createDialogFromTemplate(HINSTANCE instance, const resources::DialogTemplate& tpl, int templateId, HWND owner,
                               DLGPROC proc, LPARAM param, bool centred = false);
 // Runs a dialog modally: disables the owner, shows the dialog and loops until EndDialog; under
 // MV_DIALOGS=auto it presses the default button at once. Returns the result and destroys the dialog.

@@ -37,10 +37,10 @@ int scale(int value, int base, int divisor)
 
 int templateId(LPCSTR name) { return IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : 0; }
 
-const res::DialogTemplate* findTemplate(LPCSTR name)
+const resources::DialogTemplate* findTemplate(LPCSTR name)
 {
-    const res::ResourceEntry* entry = res::findResource(name, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(RT_DIALOG)));
-    return entry ? static_cast<const res::DialogTemplate*>(entry->data) : nullptr;
+    const resources::ResourceEntry* entry = resources::findResource(name, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(RT_DIALOG)));
+    return entry ? static_cast<const resources::DialogTemplate*>(entry->data) : nullptr;
 }
 
 void measure(HFONT font, int& baseX, int& baseY);
@@ -85,7 +85,7 @@ void dialogBaseUnits(HFONT font, int& baseX, int& baseY)
     measure(font, baseX, baseY);
 }
 
-HWND createDialogFromTemplate(HINSTANCE instance, const res::DialogTemplate& tpl, int id, HWND owner, DLGPROC proc,
+HWND createDialogFromTemplate(HINSTANCE instance, const resources::DialogTemplate& tpl, int id, HWND owner, DLGPROC proc,
                               LPARAM param, bool centred)
 {
     HFONT font = nullptr;
@@ -169,9 +169,9 @@ void traceDialog(Window& w, int result)
     if (!w.dialog || w.dialog->traced)
         return;
     w.dialog->traced = true;
-    if (!trace::enabled() || w.dialog->messageBox)
+    if (!kernel::traceEnabled() || w.dialog->messageBox)
         return;
-    trace::Event("dialog")
+    kernel::TraceEvent("dialog")
         .num("id", w.dialog->templateId)
         .str("caption", w.dialog->initialCaption)
         .strings("texts", w.dialog->initialTexts)
@@ -191,7 +191,7 @@ using namespace mv::user;
 
 HWND WINAPI CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param)
 {
-    const mv::res::DialogTemplate* tpl = findTemplate(name);
+    const mv::resources::DialogTemplate* tpl = findTemplate(name);
     return tpl ? createDialogFromTemplate(instance, *tpl, templateId(name), owner, proc, param) : nullptr;
 }
 
@@ -202,7 +202,7 @@ HWND WINAPI CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC pr
 
 int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param)
 {
-    const mv::res::DialogTemplate* tpl = findTemplate(name);
+    const mv::resources::DialogTemplate* tpl = findTemplate(name);
     if (!tpl)
         return -1;
     HWND dialog = createDialogFromTemplate(instance, *tpl, templateId(name), owner, proc, param);

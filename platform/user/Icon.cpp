@@ -40,7 +40,7 @@ core::HandleTable<Icon>& icons()
 bool decodeIco(const uint8_t* data, size_t size, Icon& icon)
 {
     constexpr int kLargestIcon = 256;
-    auto image = res::decodeIconFile(data, size, res::IconFileKind::Icon, kLargestIcon);
+    auto image = resources::decodeIconFile(data, size, resources::IconFileKind::Icon, kLargestIcon);
     if (!image)
         return false;
     icon.width = image->width;
@@ -161,8 +161,8 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
             slot = addIcon(systemIcon(id));
         return slot;
     }
-    const mv::res::ResourceEntry* entry =
-        mv::res::findResource(name, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(RT_ICON)));
+    const mv::resources::ResourceEntry* entry =
+        mv::resources::findResource(name, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(RT_ICON)));
     if (!entry || !entry->data)
         return nullptr;
     auto& loaded = loadedIcons();

@@ -10,6 +10,6 @@
 
 void WINAPI MessageBeep(UINT uType)
 {
-    mv::trace::Event("beep").num("type", uType).emit();
+    mv::kernel::TraceEvent("beep").num("type", uType).emit();
     mv::user::hostDisplay().bell();
 }

@@ -128,7 +128,7 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     int width = std::max(textLeft + textWidth + kMargin, rowWidth + 2 * kMargin);
     int height = contentBottom + kMargin + kButtonHeight + kMargin / 2 + 4;
 
-    mv::res::DialogTemplate tpl;
+    mv::resources::DialogTemplate tpl;
     tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | ((type & MB_SYSTEMMODAL) ? DS_SYSMODAL : 0);
     tpl.caption = title;
     tpl.cx = unitsX(width);
@@ -155,7 +155,7 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (HWND def = GetDlgItem(dialog, buttons[defaultIndex].id))
         SetFocus(def);
     int result = runModal(dialog, owner);
-    if (mv::trace::enabled())
-        mv::trace::Event("messagebox").str("text", body).str("caption", title).num("style", type).num("result", result).emit();
+    if (mv::kernel::traceEnabled())
+        mv::kernel::TraceEvent("messagebox").str("text", body).str("caption", title).num("style", type).num("result", result).emit();
     return result;
 }

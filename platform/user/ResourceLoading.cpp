@@ -14,7 +14,7 @@ int WINAPI LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBuffer
 {
     if (!lpBuffer || nBufferMax <= 0)
         return 0;
-    const res::ResourceEntry* entry = res::findResource(MAKEINTRESOURCE(uID), LOWORD(RT_STRING));
+    const resources::ResourceEntry* entry = resources::findResource(MAKEINTRESOURCE(uID), LOWORD(RT_STRING));
     if (!entry) {
         lpBuffer[0] = '\0';
         return 0;
@@ -25,7 +25,7 @@ int WINAPI LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBuffer
 
 HBITMAP WINAPI LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)
 {
-    const res::ResourceEntry* entry = res::findResource(lpBitmapName, LOWORD(RT_BITMAP));
+    const resources::ResourceEntry* entry = resources::findResource(lpBitmapName, LOWORD(RT_BITMAP));
     if (!entry)
         return nullptr;
     // The packed-DIB reader knows the resource's size, so a damaged resource cannot make it read past

@@ -179,8 +179,8 @@ HWND createWindow(const char* className, const char* windowName, DWORD style, DW
     send(*w, WM_MOVE, 0, MAKELPARAM(w->rect.left + client.left, w->rect.top + client.top));
     if (!(w = lookupOwn(hwnd)))
         return nullptr;
-    if (!w->parent && trace::enabled())
-        trace::Event("window").str("class", w->className).str("caption", w->text).rect("rect", w->rect).emit();
+    if (!w->parent && kernel::traceEnabled())
+        kernel::TraceEvent("window").str("class", w->className).str("caption", w->text).rect("rect", w->rect).emit();
     if (style & WS_VISIBLE)
         ShowWindow(hwnd, SW_SHOW);
     return lookupOwn(hwnd) ? hwnd : nullptr;

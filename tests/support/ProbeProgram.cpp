@@ -35,7 +35,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     char module[260];
     GetModuleFileName(hInstance, module, sizeof module);
     char drive = mv::kernel::currentDrive();
-    mv::trace::Event("probe")
+    mv::kernel::TraceEvent("probe")
         .str("cmdline", lpCmdLine)
         .num("prev", hPrevInstance != nullptr)
         .num("show", nCmdShow)

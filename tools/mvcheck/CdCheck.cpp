@@ -7,7 +7,9 @@
 #include "ScratchMachine.h"
 #include "SetupCheck.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
+
+using mvpack::ScratchMachine;
 
 bool checkCd(const std::filesystem::path& hostRoot, Findings& findings, std::string& error)
 {
@@ -19,4 +21,4 @@ bool checkCd(const std::filesystem::path& hostRoot, Findings& findings, std::str
     return true;
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -10,9 +10,9 @@
 
 #include "Findings.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 // False with a one-line reason when the tree cannot be mounted (not a folder, no machine).
 bool checkCd(const std::filesystem::path& hostRoot, Findings& findings, std::string& error);
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -13,7 +13,9 @@
 #include "HostFiles.h"
 #include "core/AsciiText.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
+
+using mvpack::readHostFile;
 
 namespace {
 
@@ -131,4 +133,4 @@ bool readCdFile(const std::string& dosPath, std::string& bytes)
     return MvDosToHostPath(dosPath.c_str(), host, sizeof host) && readHostFile(host, bytes, error);
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

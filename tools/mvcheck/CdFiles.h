@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 // A profile value as the programs read it (260-byte buffer, so at most 259 characters).
 std::string profileValue(const std::string& file, const std::string& section, const std::string& key,
@@ -47,4 +47,4 @@ bool isExecutable(const std::string& dosPath);
 // The whole content of the file behind a DOS path; false when it cannot be read.
 bool readCdFile(const std::string& dosPath, std::string& bytes);
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -3,7 +3,7 @@
  */
 #include "Findings.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 namespace {
 
@@ -35,4 +35,4 @@ void Findings::print(std::ostream& out) const
     out << summary() << "\n";
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 class Findings {
 public:
@@ -36,4 +36,4 @@ private:
     int warnings_ = 0;
 };
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -11,7 +11,15 @@
 #include "ManifestSources.h"
 #include "PackedStream.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
+
+using mvpack::Expansion;
+using mvpack::LongestEntryName;
+using mvpack::Manifest;
+using mvpack::ManifestEntry;
+using mvpack::expandStream;
+using mvpack::readManifest;
+using mvpack::sourceDosPath;
 
 namespace {
 
@@ -114,4 +122,4 @@ void checkLoaderCall(const std::string& menuIni, const std::string& what, const 
     }
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -10,7 +10,7 @@
 
 #include "Findings.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 // Whether a program path names the loader (kodalo.exe, or kodalo, in any case).
 bool isLoaderProgram(const std::string& program);
@@ -21,4 +21,4 @@ bool isLoaderProgram(const std::string& program);
 void checkLoaderCall(const std::string& menuIni, const std::string& what, const std::string& program,
                      const std::string& tail, Findings& findings);
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -15,7 +15,7 @@
 #include "LoaderCheck.h"
 #include "mirabe.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 namespace {
 
@@ -270,4 +270,4 @@ void checkMenu(const MenuSite& site, Findings& findings)
     MenuChecker(site, findings).run();
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

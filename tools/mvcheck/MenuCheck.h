@@ -9,8 +9,8 @@
 #include "Findings.h"
 #include "SetupCheck.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 void checkMenu(const MenuSite& site, Findings& findings);
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -11,7 +11,7 @@
 #include "CdFiles.h"
 #include "core/AsciiText.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 namespace {
 
@@ -318,4 +318,4 @@ std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings)
     return SetupChecker(root, findings).run();
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

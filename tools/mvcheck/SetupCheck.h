@@ -11,7 +11,7 @@
 
 #include "Findings.h"
 
-namespace mv::authoring {
+namespace mv::mvcheck {
 
 // One menu that setup can start.
 struct MenuSite {
@@ -24,4 +24,4 @@ struct MenuSite {
 // start whose program is there, each directory once.
 std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings);
 
-} // namespace mv::authoring
+} // namespace mv::mvcheck

@@ -33,9 +33,9 @@ int main(int argc, char** argv)
                   << Usage << ")\n";
         return ExitUsage;
     }
-    mv::authoring::Findings findings;
+    mv::mvcheck::Findings findings;
     std::string error;
-    if (!mv::authoring::checkCd(argv[1], findings, error)) {
+    if (!mv::mvcheck::checkCd(argv[1], findings, error)) {
         std::cerr << "mvcheck: " << error << "\n";
         return ExitUsage;
     }

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 namespace fs = std::filesystem;
 
@@ -111,4 +111,4 @@ bool writeFileAtomically(const fs::path& target, std::string_view bytes, const f
     return true;
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 // The whole content of path. False with a one-line reason when it cannot be read.
 bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
@@ -20,4 +20,4 @@ bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::st
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          const std::filesystem::path& timeSource, std::string& error);
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

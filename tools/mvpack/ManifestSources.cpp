@@ -7,7 +7,7 @@
 
 #include <mvcommon.h>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string sourceDosPath(const std::string& loaderDirectory, const ManifestEntr
     return path + storedName(entry);
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

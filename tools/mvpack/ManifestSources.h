@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 // The longest entry name the loader takes (its 256-byte name buffer); longer entries it skips.
 constexpr size_t LongestEntryName = 255;
@@ -41,4 +41,4 @@ Manifest readManifest(const std::string& manifestDosPath, const std::string& sec
 // the loader keeps it): the parent directory's when fromParent ("E:" stays "E:"), then the name.
 std::string sourceDosPath(const std::string& loaderDirectory, const ManifestEntry& entry);
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

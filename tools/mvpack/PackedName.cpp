@@ -3,7 +3,7 @@
  */
 #include "PackedName.h"
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 std::optional<std::string> packedName(const std::string& path)
 {
@@ -17,4 +17,4 @@ std::optional<std::string> packedName(const std::string& path)
     return packed;
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 // The packed name of a host path: its last character becomes 'z' ('Z' when it was an upper-case
 // letter, so an upper-case CD keeps its look; the loader's lookups ignore case anyway). nullopt
@@ -15,4 +15,4 @@ namespace mv::authoring {
 // file the loader reads as the packed form of itself.
 std::optional<std::string> packedName(const std::string& path);
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

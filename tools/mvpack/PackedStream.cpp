@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 namespace {
 
@@ -69,4 +69,4 @@ Expansion expandStream(const std::string& packed)
     return result;
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 struct Expansion {
     bool ok = false;
@@ -16,4 +16,4 @@ struct Expansion {
 
 Expansion expandStream(const std::string& packed);
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

@@ -8,7 +8,7 @@
 
 #include "HostFiles.h"
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool packFile(const std::filesystem::path& input, const std::filesystem::path& o
     return writeFileAtomically(output, packed, input, error);
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

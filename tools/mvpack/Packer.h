@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 // The zlib stream (RFC 1950) of bytes at level 9. False only when zlib refuses (no memory).
 bool compressBytes(const std::string& bytes, std::string& packed);
@@ -17,4 +17,4 @@ bool compressBytes(const std::string& bytes, std::string& packed);
 // unchanged.
 bool packFile(const std::filesystem::path& input, const std::filesystem::path& output, std::string& error);
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

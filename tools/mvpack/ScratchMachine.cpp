@@ -11,7 +11,7 @@
 #include "kernel/Machine.h"
 #include "kernel/MachineFormat.h"
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 namespace fs = std::filesystem;
 
@@ -50,4 +50,4 @@ bool ScratchMachine::open(const fs::path& hostFolder, char letter, std::string& 
     return true;
 }
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

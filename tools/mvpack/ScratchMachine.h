@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-namespace mv::authoring {
+namespace mv::mvpack {
 
 class ScratchMachine {
 public:
@@ -26,4 +26,4 @@ private:
     std::filesystem::path folder_;
 };
 
-} // namespace mv::authoring
+} // namespace mv::mvpack

@@ -27,7 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace mv::authoring;
+using namespace mv::mvpack;
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string_view>
 
-namespace mvrun {
+namespace mv::mvrun {
 
 namespace fs = std::filesystem;
 
@@ -237,4 +237,4 @@ std::string usageText()
     return text;
 }
 
-} // namespace mvrun
+} // namespace mv::mvrun

@@ -15,7 +15,7 @@
 
 #include "kernel/Machine.h"
 
-namespace mvrun {
+namespace mv::mvrun {
 
 // A drive mounted for this run only (--cdrom, --diskette).
 struct MountRequest {
@@ -42,4 +42,4 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 std::string usageText();
 
-} // namespace mvrun
+} // namespace mv::mvrun

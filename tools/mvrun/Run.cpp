@@ -25,7 +25,7 @@
 #include "ScriptRunner.h"
 #include "XvfbSession.h"
 
-namespace mvrun {
+namespace mv::mvrun {
 
 namespace fs = std::filesystem;
 using namespace mv::kernel;
@@ -108,7 +108,7 @@ void exportRunSettings(const Options& options)
         // A run's trace is its own: the file starts empty, then every program appends to it.
         std::ofstream(options.trace, std::ios::trunc);
         ::setenv("MV_TRACE", options.trace.c_str(), 1);
-        mv::trace::setFile(options.trace);
+        mv::kernel::setTraceFile(options.trace);
     }
     if (!options.display.empty())
         ::setenv("MV_DISPLAY", options.display.c_str(), 1);
@@ -200,4 +200,4 @@ int run(const Options& options)
     return 0;
 }
 
-} // namespace mvrun
+} // namespace mv::mvrun

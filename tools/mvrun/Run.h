@@ -6,10 +6,10 @@
 
 #include "Options.h"
 
-namespace mvrun {
+namespace mv::mvrun {
 
 // The exit status of mvrun: 2 after a mistake of the user (reported on stderr in one line); with
 // --wait the first program's status, else 0 once it has started.
 int run(const Options& options);
 
-} // namespace mvrun
+} // namespace mv::mvrun

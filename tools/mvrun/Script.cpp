@@ -12,7 +12,7 @@
 
 #include "core/AsciiText.h"
 
-namespace mvrun {
+namespace mv::mvrun {
 
 namespace {
 
@@ -169,4 +169,4 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
     return true;
 }
 
-} // namespace mvrun
+} // namespace mv::mvrun

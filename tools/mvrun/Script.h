@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace mvrun {
+namespace mv::mvrun {
 
 struct ScriptCommand {
     enum class Kind { WaitWindow, Move, Down, Up, Click, Key, Sleep, Snapshot };
@@ -36,4 +36,4 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
 // The VK_ code of a key name of the script (any case); 0 for an unknown name.
 int scriptKeyCode(const std::string& name);
 
-} // namespace mvrun
+} // namespace mv::mvrun

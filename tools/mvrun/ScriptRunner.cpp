@@ -13,7 +13,7 @@
 #include "gdi/DeviceContext.h"
 #include "core/AsciiText.h"
 
-namespace mvrun {
+namespace mv::mvrun {
 
 namespace {
 
@@ -127,4 +127,4 @@ bool runScript(const std::vector<ScriptCommand>& commands, std::string& error)
     return true;
 }
 
-} // namespace mvrun
+} // namespace mv::mvrun

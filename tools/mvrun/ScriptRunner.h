@@ -10,9 +10,9 @@
 
 #include "Script.h"
 
-namespace mvrun {
+namespace mv::mvrun {
 
 // Runs every command in order; false at the first that fails, with "line N: COMMAND: reason".
 bool runScript(const std::vector<ScriptCommand>& commands, std::string& error);
 
-} // namespace mvrun
+} // namespace mv::mvrun

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace mvrun {
+namespace mv::mvrun {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height, std::string
 
 XvfbServer::~XvfbServer() { stopServer(pid_); }
 
-} // namespace mvrun
+} // namespace mv::mvrun

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace mvrun {
+namespace mv::mvrun {
 
 class XvfbServer {
 public:
@@ -30,4 +30,4 @@ private:
     std::string display_;
 };
 
-} // namespace mvrun
+} // namespace mv::mvrun

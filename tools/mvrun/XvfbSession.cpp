@@ -18,7 +18,7 @@
 
 #include "kernel/Machine.h"
 
-namespace mvrun {
+namespace mv::mvrun {
 
 namespace {
 
@@ -165,4 +165,4 @@ void stopPrograms(pid_t server)
     }
 }
 
-} // namespace mvrun
+} // namespace mv::mvrun

@@ -17,7 +17,7 @@
 #include "Script.h"
 #include "Xvfb.h"
 
-namespace mvrun {
+namespace mv::mvrun {
 
 // --script always runs on a display of its own; --trace does when there is no DISPLAY (and the
 // programs are not told to use the memory back end).
@@ -34,4 +34,4 @@ bool programsRemain(pid_t server);
 // Ends every descendant of mvrun except the server: SIGTERM, then SIGKILL for what is left.
 void stopPrograms(pid_t server);
 
-} // namespace mvrun
+} // namespace mv::mvrun

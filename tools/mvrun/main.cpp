@@ -9,15 +9,15 @@
 
 int main(int argc, char** argv)
 {
-    mvrun::Options options;
+    mv::mvrun::Options options;
     std::string error;
-    if (!mvrun::parseOptions(argc, argv, options, error)) {
+    if (!mv::mvrun::parseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "mvrun: %s\n", error.c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(mvrun::usageText().c_str(), stdout);
+        std::fputs(mv::mvrun::usageText().c_str(), stdout);
         return 0;
     }
-    return mvrun::run(options);
+    return mv::mvrun::run(options);
 }

@@ -63,7 +63,7 @@ void emitSource(const Script& script, const std::string& scriptName, std::ostrea
 
     for (size_t i = 0; i < script.dialogs.size(); ++i) {
         const auto& d = script.dialogs[i].dialog;
-        out << "const mv::res::DialogTemplate dialog" << i << " = {0x" << std::hex << d.style << std::dec << ", "
+        out << "const mv::resources::DialogTemplate dialog" << i << " = {0x" << std::hex << d.style << std::dec << ", "
             << d.x << ", " << d.y << ", " << d.cx << ", " << d.cy << ", " << cppString(d.caption) << ", "
             << cppString(d.fontFace) << ", " << d.fontPoints << ", {\n";
         for (const auto& c : d.controls)
@@ -72,7 +72,7 @@ void emitSource(const Script& script, const std::string& scriptName, std::ostrea
         out << "}};\n";
     }
 
-    out << "\nconst mv::res::ResourceEntry entries[] = {\n";
+    out << "\nconst mv::resources::ResourceEntry entries[] = {\n";
     for (size_t i = 0; i < script.files.size(); ++i) {
         const auto& f = script.files[i];
         out << "    {" << f.type << ", " << f.name.id << ", " << entryName(f.name) << ", file" << i << ", sizeof file" << i
@@ -88,7 +88,7 @@ void emitSource(const Script& script, const std::string& scriptName, std::ostrea
     if (script.files.empty() && script.strings.empty() && script.dialogs.empty())
         out << "    {0, 0, nullptr, nullptr, 0},\n";
     out << "};\n\n"
-        << "[[maybe_unused]] const bool registered = (mv::res::registerResources(entries, std::size(entries)), true);\n\n"
+        << "[[maybe_unused]] const bool registered = (mv::resources::registerResources(entries, std::size(entries)), true);\n\n"
         << "} // namespace\n";
 }
 

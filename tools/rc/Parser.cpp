@@ -319,7 +319,7 @@ private:
     void dialog(const ResourceName& name)
     {
         skipLoadOptions();
-        mv::res::DialogTemplate dlg;
+        mv::resources::DialogTemplate dlg;
         dlg.x = static_cast<int>(expression());
         expectComma();
         dlg.y = static_cast<int>(expression());
@@ -361,7 +361,7 @@ private:
         script_.dialogs.push_back({name, std::move(dlg)});
     }
 
-    void position(mv::res::DialogControl& c, bool sizeOptional)
+    void position(mv::resources::DialogControl& c, bool sizeOptional)
     {
         expectComma();
         c.x = static_cast<int>(expression());
@@ -375,7 +375,7 @@ private:
         c.cy = static_cast<int>(expression());
     }
 
-    mv::res::DialogControl control()
+    mv::resources::DialogControl control()
     {
         constexpr uint32_t child = WS_CHILD | WS_VISIBLE;
         struct Kind {
@@ -395,7 +395,7 @@ private:
         std::string keyword = upper(peek().text);
         int line = peek().line;
         next();
-        mv::res::DialogControl c;
+        mv::resources::DialogControl c;
         if (keyword == "CONTROL") {
             c.text = text("the control text");
             expectComma();

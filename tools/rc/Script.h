@@ -33,7 +33,7 @@ struct StringResource {
 
 struct DialogResource {
     ResourceName name;
-    mv::res::DialogTemplate dialog;
+    mv::resources::DialogTemplate dialog;
 };
 
 struct Script {

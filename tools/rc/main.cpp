@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         mv::rc::emitSource(script, fs::path(input).filename().string(), source);
         // Through a temporary file, so a failed or interrupted run never leaves half an output.
         std::string error;
-        if (!mv::authoring::writeFileAtomically(output, source.str(), {}, error)) {
+        if (!mv::mvpack::writeFileAtomically(output, source.str(), {}, error)) {
             std::cerr << "rc: " << error << "\n";
             return 1;
         }
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
             std::string rule = escapeForMake(output) + ":";
             for (const auto& dependency : script.dependencies)
                 rule += " " + escapeForMake(dependency);
-            if (!mv::authoring::writeFileAtomically(depfile, rule + "\n", {}, error)) {
+            if (!mv::mvpack::writeFileAtomically(depfile, rule + "\n", {}, error)) {
                 std::cerr << "rc: " << error << "\n";
                 return 1;
             }

@@ -84,7 +84,7 @@ int SecondStart()
         ShowWindow(first, SW_SHOWNORMAL);
         SetWindowPos(first, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
-    mv::trace::Event("probe").str("step", "second").boolean("found", first != nullptr).emit();
+    mv::kernel::TraceEvent("probe").str("step", "second").boolean("found", first != nullptr).emit();
     MessageBeep(MB_ICONEXCLAMATION);
     return 0;
 }
@@ -105,13 +105,13 @@ int FirstStart()
     UpdateWindow(hwnd);
     WinExec("C:\\COVER.EXE", SW_SHOWNORMAL);
     bool covered = waitForTop(kClass, false);
-    mv::trace::Event("probe").str("step", "before").boolean("covered", covered).strings("order", visibleOrder()).emit();
+    mv::kernel::TraceEvent("probe").str("step", "before").boolean("covered", covered).strings("order", visibleOrder()).emit();
 
     char self[260] = {};
     GetModuleFileName(probeInstance, self, sizeof self);
     WinExec((std::string(self) + " window").c_str(), SW_SHOWNORMAL);
     bool raised = waitForTop(kClass, true);
-    mv::trace::Event("probe").str("step", "after").boolean("raised", raised).strings("order", visibleOrder()).emit();
+    mv::kernel::TraceEvent("probe").str("step", "after").boolean("raised", raised).strings("order", visibleOrder()).emit();
     DestroyWindow(hwnd);
     return 0;
 }
@@ -135,7 +135,7 @@ BOOL CALLBACK ProbeDialogProc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM)
 int ShowProbeDialog()
 {
     int result = DialogBox(probeInstance, MAKEINTRESOURCE(100), nullptr, ProbeDialogProc);
-    mv::trace::Event("probe").str("step", "dialog").num("result", result).emit();
+    mv::kernel::TraceEvent("probe").str("step", "dialog").num("result", result).emit();
     return 0;
 }
 

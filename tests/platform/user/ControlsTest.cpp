@@ -178,7 +178,7 @@ RECT lastWindowRect(const std::string& path)
 TEST_F(ControlsTest, MessageBoxIsSizedToItsTextAndCentred)
 {
     std::string trace = (machine_->folder() / "box.jsonl").string();
-    mv::trace::setFile(trace);
+    mv::kernel::setTraceFile(trace);
     setenv("MV_DIALOGS", "auto", 1);
     MessageBox(nullptr, "Short", "C", MB_OK);
     RECT small = lastWindowRect(trace);
@@ -188,7 +188,7 @@ TEST_F(ControlsTest, MessageBoxIsSizedToItsTextAndCentred)
     MessageBox(nullptr, longText.c_str(), "C", MB_OK | MB_ICONEXCLAMATION);
     RECT big = lastWindowRect(trace);
     unsetenv("MV_DIALOGS");
-    mv::trace::setFile("");
+    mv::kernel::setTraceFile("");
     EXPECT_GT(big.right - big.left, small.right - small.left);
     EXPECT_LE(big.right - big.left, 640) << "wrapped within the screen";
     EXPECT_GT(big.bottom - big.top, (small.bottom - small.top) + 32) << "several lines";

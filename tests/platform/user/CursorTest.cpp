@@ -163,11 +163,11 @@ TEST(CursorCalls, ResourceCursorLoadedOnceAndDestroyedAsOftenAsLoaded)
 {
     static const std::vector<uint8_t> file = makeCursor(5, 9, kPicture);
     static const uint8_t broken[] = {0, 0, 2, 0};
-    static const mv::res::ResourceEntry entries[] = {
+    static const mv::resources::ResourceEntry entries[] = {
         {1, 1617, nullptr, file.data(), file.size()},
         {1, 1618, nullptr, broken, sizeof broken},
     };
-    mv::res::registerResources(entries, 2);
+    mv::resources::registerResources(entries, 2);
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(0x10);
 
     HCURSOR first = LoadCursor(instance, MAKEINTRESOURCE(1617));

@@ -14,8 +14,8 @@
 namespace {
 
 using Messages = std::vector<UINT>;
-using mv::res::DialogControl;
-using mv::res::DialogTemplate;
+using mv::resources::DialogControl;
+using mv::resources::DialogTemplate;
 
 constexpr int kLoading = 101, kError = 2820, kQuestion = 134;
 
@@ -67,14 +67,14 @@ DialogTemplate questionTemplate()
 void registerTemplates()
 {
     static DialogTemplate loading = loadingTemplate(), error = errorTemplate(), question = questionTemplate();
-    static const mv::res::ResourceEntry entries[] = {
+    static const mv::resources::ResourceEntry entries[] = {
         {5, kLoading, nullptr, &loading, 0},
         {5, kError, nullptr, &error, 0},
         {5, kQuestion, nullptr, &question, 0},
     };
     static bool done = false;
     if (!done)
-        mv::res::registerResources(entries, 3);
+        mv::resources::registerResources(entries, 3);
     done = true;
 }
 
@@ -115,7 +115,7 @@ protected:
     {
         UserTest::TearDown();
         DeleteObject(faceBrush);
-        mv::trace::setFile("");
+        mv::kernel::setTraceFile("");
         unsetenv("MV_DIALOGS");
     }
     std::vector<WPARAM> commands()
@@ -297,7 +297,7 @@ std::string readAll(const std::string& path)
 TEST_F(DialogTest, AutomaticDialogsAreTracedAndAnsweredWithTheirDefaultButton)
 {
     std::string trace = (machine_->folder() / "trace.jsonl").string();
-    mv::trace::setFile(trace);
+    mv::kernel::setTraceFile(trace);
     setenv("MV_DIALOGS", "auto", 1);
     struct Case {
         UINT style;

@@ -68,11 +68,11 @@ TEST_F(IconTest, IconResourceIsDrawnThroughItsMask)
 {
     static std::vector<uint8_t> ico = makeIco();
     static std::vector<uint8_t> cut(ico.begin(), ico.begin() + 200);
-    static const mv::res::ResourceEntry entries[] = {
+    static const mv::resources::ResourceEntry entries[] = {
         {3, 141, nullptr, ico.data(), ico.size()},
         {3, 142, nullptr, cut.data(), cut.size()},
     };
-    mv::res::registerResources(entries, 2);
+    mv::resources::registerResources(entries, 2);
     HICON icon = LoadIcon(reinterpret_cast<HINSTANCE>(0x10), MAKEINTRESOURCE(141));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(LoadIcon(reinterpret_cast<HINSTANCE>(0x10), MAKEINTRESOURCE(141)), icon) << "one handle per resource";
@@ -111,8 +111,8 @@ TEST_F(IconTest, IconResourceIsDrawnThroughItsMask)
 TEST_F(IconTest, IconStaticShowsItsResourceAtIconSize)
 {
     static std::vector<uint8_t> ico = makeIco();
-    static const mv::res::ResourceEntry entries[] = {{3, 143, nullptr, ico.data(), ico.size()}};
-    mv::res::registerResources(entries, 1);
+    static const mv::resources::ResourceEntry entries[] = {{3, 143, nullptr, ico.data(), ico.size()}};
+    mv::resources::registerResources(entries, 1);
     registerRecordingClass("IconHost", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(0x10);
     HWND host = CreateWindow("IconHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, instance, nullptr);

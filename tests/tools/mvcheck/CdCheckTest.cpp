@@ -12,7 +12,8 @@
 #include "CdTree.h"
 #include "Packer.h"
 
-using namespace mv::authoring;
+using namespace mv::mvcheck;
+using mv::mvpack::compressBytes;
 
 namespace {
 

@@ -74,7 +74,7 @@ CdTree::CdTree()
     writeProgram(DiskDir + "/uninst.exe");
     write(Manifest, "[app]\r\n1=setup.exe,1\r\n2=data.cab,0,1\r\nexec=setup.exe\r\n");
     std::string packed;
-    mv::authoring::compressBytes("installer", packed);
+    mv::mvpack::compressBytes("installer", packed);
     write(DiskDir + "/setup.exz", packed);
     write("enu/set1/data.cab", "cabinet");
 }

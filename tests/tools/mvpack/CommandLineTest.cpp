@@ -47,12 +47,12 @@ TEST_F(MvpackCommand, PacksBesideTheFileAndChecks)
 {
     ASSERT_EQ(run("setup.exe readme.txt"), 0) << err;
     EXPECT_EQ(out.substr(0, out.find('\n')), "setup.exe -> setup.exz (13 -> " + std::to_string(read("setup.exz").size()) + " bytes)");
-    EXPECT_EQ(mv::authoring::expandStream(read("setup.exz")).bytes, "program bytes");
-    EXPECT_EQ(mv::authoring::expandStream(read("readme.txz")).bytes, "read me");
+    EXPECT_EQ(mv::mvpack::expandStream(read("setup.exz")).bytes, "program bytes");
+    EXPECT_EQ(mv::mvpack::expandStream(read("readme.txz")).bytes, "read me");
     EXPECT_EQ(run("--check setup.exz setup.exe"), 0) << err;
 
     ASSERT_EQ(run("-o other.pak readme.txt"), 0) << err;
-    EXPECT_EQ(mv::authoring::expandStream(read("other.pak")).bytes, "read me");
+    EXPECT_EQ(mv::mvpack::expandStream(read("other.pak")).bytes, "read me");
 
     // A packed file that does not match, or is no stream at all: exit 1 with the reason.
     EXPECT_EQ(run("--check readme.txz setup.exe"), 1);

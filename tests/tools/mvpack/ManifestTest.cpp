@@ -9,7 +9,7 @@
 #include "ManifestSources.h"
 #include "ScratchMachine.h"
 
-using namespace mv::authoring;
+using namespace mv::mvpack;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "Packer.h"
 
 namespace fs = std::filesystem;
-using namespace mv::authoring;
+using namespace mv::mvpack;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Script.h"
 
-using mvrun::ScriptCommand;
+using mv::mvrun::ScriptCommand;
 using Kind = ScriptCommand::Kind;
 
 TEST(Script, EveryCommandReads)
@@ -29,7 +29,7 @@ TEST(Script, EveryCommandReads)
         "snapshot screen.png\n";
     std::vector<ScriptCommand> c;
     std::string error;
-    ASSERT_TRUE(mvrun::parseScript(text, c, error)) << error;
+    ASSERT_TRUE(mv::mvrun::parseScript(text, c, error)) << error;
     ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[0].kind, Kind::WaitWindow);
     EXPECT_EQ(c[0].className, "SplashDialog");
@@ -67,7 +67,7 @@ TEST(Script, KeyNames)
         {"enter", 0},          {"", 0},               {"ab", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mvrun::scriptKeyCode(c.name), c.vk) << c.name;
+        EXPECT_EQ(mv::mvrun::scriptKeyCode(c.name), c.vk) << c.name;
 }
 
 TEST(Script, MistakesNameTheirLine)
@@ -89,7 +89,7 @@ TEST(Script, MistakesNameTheirLine)
     for (const auto& c : cases) {
         std::vector<ScriptCommand> commands;
         std::string error;
-        EXPECT_FALSE(mvrun::parseScript(c.text, commands, error)) << c.text;
+        EXPECT_FALSE(mv::mvrun::parseScript(c.text, commands, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
 }
@@ -109,7 +109,7 @@ TEST(Script, KeyModifiersInEitherOrder)
     for (const auto& c : cases) {
         std::vector<ScriptCommand> commands;
         std::string error;
-        ASSERT_TRUE(mvrun::parseScript(c.line, commands, error)) << c.line << ": " << error;
+        ASSERT_TRUE(mv::mvrun::parseScript(c.line, commands, error)) << c.line << ": " << error;
         ASSERT_EQ(commands.size(), 1u);
         EXPECT_EQ(commands[0].virtualKey, c.vk) << c.line;
         EXPECT_EQ(commands[0].control, c.control) << c.line;

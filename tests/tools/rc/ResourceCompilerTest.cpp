@@ -88,9 +88,9 @@ TEST(ResourceCompiler, StringsWithQuotesEscapesAndCutting)
 
 TEST(ResourceCompiler, DialogTemplates)
 {
-    const mv::res::ResourceEntry* entry = mv::res::findResource(MAKEINTRESOURCE(101), LOWORD(RT_DIALOG));
+    const mv::resources::ResourceEntry* entry = mv::resources::findResource(MAKEINTRESOURCE(101), LOWORD(RT_DIALOG));
     ASSERT_NE(entry, nullptr);
-    auto* dialog = static_cast<const mv::res::DialogTemplate*>(entry->data);
+    auto* dialog = static_cast<const mv::resources::DialogTemplate*>(entry->data);
     EXPECT_EQ(dialog->style, DWORD(WS_POPUP | DS_MODALFRAME | WS_CAPTION | DS_SETFONT))
         << "CAPTION adds WS_CAPTION and FONT adds DS_SETFONT";
     EXPECT_EQ(dialog->cx, 183);

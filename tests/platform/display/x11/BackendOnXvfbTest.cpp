@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        server_ = mvrun::XvfbServer::start(640, 480, error, GetParam().depth);
+        server_ = mv::mvrun::XvfbServer::start(640, 480, error, GetParam().depth);
         ASSERT_TRUE(server_) << error;
         ::setenv("DISPLAY", server_->display().c_str(), 1);
         if (GetParam().manager)
@@ -149,7 +149,7 @@ protected:
     }
 
     // Declared first, so that the connections below close before the server goes.
-    std::unique_ptr<mvrun::XvfbServer> server_;
+    std::unique_ptr<mv::mvrun::XvfbServer> server_;
     pid_t manager_ = 0;
     Backend* backend = nullptr;
     std::unique_ptr<Automation> automation;
@@ -245,7 +245,7 @@ TEST_P(BackendOnXvfb, XTestInputArrivesAsEventsRelativeToTheWindow)
         bool control, shift;
     } keys[] = {{"return", false, false}, {"a", true, false}, {"f12", false, true}, {"up", false, false}};
     for (const auto& k : keys) {
-        int vk = mvrun::scriptKeyCode(k.name);
+        int vk = mv::mvrun::scriptKeyCode(k.name);
         if (k.control)
             automation->key(VK_CONTROL, true);
         if (k.shift)
