@@ -1,8 +1,12 @@
 # The two set-up commands: `make demo` and `make test`. Each installs the Debian packages it lacks,
-# configures and builds into build/ (programs and tools in build/bin), then runs.
+# configures and builds into build/ (programs and tools in build/bin, tests in build/tests), then runs.
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Warnings are errors in the project's own builds: `make test` (what CI runs) turns them on, and a
+# build folder keeps the setting it was configured with. A plain cmake build of a release does not.
+WERROR_FLAG ?=
+test: WERROR_FLAG = -DMV_WERROR=ON
 
 .PHONY: all deps build build-asan test test-unit test-asan demo bench fuzz clean
 
@@ -12,11 +16,11 @@ deps:
 	@bash tools/install-deps.sh
 
 build: deps
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j$(JOBS)
 
 build-asan: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j$(JOBS)
 
 # Every test of build/, then the unit tests and the fuzz corpora again under AddressSanitizer and UBSan.
@@ -36,8 +40,7 @@ bench: build
 # The fuzz harnesses built with clang and libFuzzer (build-fuzz), each run for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_FUZZ=ON \
-		-DMV_WERROR=OFF -DMV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_FUZZ=ON -DMV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-fuzz -j$(JOBS) --target fuzzers
 	@bash tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 

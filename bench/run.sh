@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every benchmark binary of the build (build/bin/bench_*), one after the other.
+# Runs every benchmark binary of the build (build/bench/bench_*), one after the other.
 #   MV_BUILD_DIR   the build folder (default: build/ of the repository)
 # Further arguments go to every binary (for example --benchmark_filter=Profile).
 set -euo pipefail
@@ -7,9 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MV_BUILD_DIR:-$root/build}"
 shopt -s nullglob
-benches=("$build"/bin/bench_*)
+benches=("$build"/bench/bench_*)
 if [ ${#benches[@]} -eq 0 ]; then
-  echo "bench: no benchmark binaries in $build/bin; build with -DMV_BENCH=ON" >&2
+  echo "bench: no benchmark binaries in $build/bench; build with -DMV_BENCH=ON" >&2
   exit 2
 fi
 for bench in "${benches[@]}"; do

@@ -25,8 +25,7 @@ function(mv_add_program name)
     list(APPEND sources ${rc_out})
   endforeach()
   add_executable(${name} ${sources})
-  # The generated resource tables include the layer's resource header (mvplatform_internal).
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} mvplatform mvwinmain mvplatform_internal)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} mvplatform mvwinmain)
 endfunction()
 
 # mv_add_unit_test(NAME SOURCES src... [RC script.rc] [LIBS lib...])

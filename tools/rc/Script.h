@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceTable.h"
+#include <mvresources.h>
 
 namespace mv::rc {
 
