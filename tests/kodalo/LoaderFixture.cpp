@@ -6,13 +6,8 @@
 #include <zlib.h>
 
 #include <chrono>
-#include <cstdlib>
 
-#include <mvplatform.h>
-
-#include "kernel/Process.h"
 #include "kodalo.h"
-#include "user/HostDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -38,49 +33,28 @@ std::string compressibleData(size_t size)
 
 void LoaderTest::SetUp()
 {
-    m = std::make_unique<TempMachine>();
+    system = std::make_unique<TestSystem>();
+    m = &system->machine;
+    display = &system->display();
     m->mount('D', "fixed");
-    auto backend = std::make_unique<mv::display::MemoryBackend>(640, 480);
-    display = backend.get();
-    mv::user::setHostDisplay(std::move(backend));
-    traceFile_ = (m->folder() / "trace.jsonl").string();
 }
 
-void LoaderTest::TearDown()
-{
-    detach();
-    MvSetTraceFile(nullptr);
-    m.reset();
-}
+void LoaderTest::TearDown() { system.reset(); }
 
-void LoaderTest::attach(const std::string& module)
-{
-    detach();
-    setenv("MV_MODULE", module.c_str(), 1);
-    char name[] = "kodalo";
-    char* argv[] = {name, nullptr};
-    loaderInstance = mv::kernel::startProcess(1, argv).instance;
-    attached = true;
-}
+void LoaderTest::attach(const std::string& module) { loaderInstance = system->attach(module); }
 
-void LoaderTest::detach()
-{
-    if (attached)
-        mv::kernel::endProcess(0);
-    attached = false;
-}
+void LoaderTest::detach() { system->detach(); }
 
 int LoaderTest::runLoader(const std::string& commandLine, const std::string& module)
 {
-    fs::remove(traceFile_);
-    MvSetTraceFile(traceFile_.c_str());
+    system->record();
     attach(module);
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     int result = WinMain(loaderInstance, nullptr, line.data(), SW_SHOWNORMAL);
     detach();
-    MvSetTraceFile(nullptr);
-    trace_ = readTrace(traceFile_);
+    system->stopRecording();
+    trace_ = system->trace();
     EXPECT_TRUE(trace_.invalid.empty());
     return result;
 }

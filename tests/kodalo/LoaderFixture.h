@@ -15,8 +15,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "TempMachine.h"
-#include "TraceLines.h"
+#include "TestSystem.h"
 #include "display/memory/MemoryBackend.h"
 
 // Bytes of text or binary data as the tests write and read them.
@@ -44,11 +43,10 @@ protected:
     std::filesystem::file_time_type date(const std::string& dosPath) const;
     void setReadOnly(const std::string& dosPath) const;
 
-    std::unique_ptr<TempMachine> m;
+    std::unique_ptr<TestSystem> system;
+    TempMachine* m = nullptr;
     mv::display::MemoryBackend* display = nullptr;
-    bool attached = false;
 
 private:
-    std::string traceFile_;
     TraceFile trace_;
 };

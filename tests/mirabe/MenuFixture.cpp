@@ -4,41 +4,28 @@
 #include "MenuFixture.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include <mvcommon.h>
-#include <mvplatform.h>
 
-#include "kernel/Process.h"
 #include "mirabe.h"
-#include "user/HostDisplay.h"
-
-namespace fs = std::filesystem;
 
 void MenuTest::SetUp()
 {
-    machine = std::make_unique<TempMachine>();
+    system = std::make_unique<TestSystem>(800, 600);
+    machine = &system->machine;
+    display = &system->display();
     machine->mount('E', "cdrom");
-    auto backend = std::make_unique<mv::display::MemoryBackend>(800, 600);
-    display = backend.get();
-    mv::user::setHostDisplay(std::move(backend));
-    traceFile_ = (machine->folder() / "trace.jsonl").string();
-    MvSetTraceFile(traceFile_.c_str());
+    system->record();
     setenv("MV_DIALOGS", "auto", 1);
-    setenv("MV_MODULE", "E:\\MIRABE.EXE", 1);
-    char name[] = "mirabe";
-    char* argv[] = {name, nullptr};
-    menuInstance = mv::kernel::startProcess(1, argv).instance;
+    menuInstance = system->attach("E:\\MIRABE.EXE");
     mainWindow = nullptr;
 }
 
 void MenuTest::TearDown()
 {
-    mv::kernel::endProcess(0);
-    MvSetTraceFile(nullptr);
     unsetenv("MV_DIALOGS");
     mainWindow = nullptr;
-    machine.reset();
+    system.reset();
 }
 
 void MenuTest::menuAt(const std::string& dir, const std::string& ini)
@@ -46,12 +33,6 @@ void MenuTest::menuAt(const std::string& dir, const std::string& ini)
     machine->writeFile(dir + "\\MIRABE.INI", ini);
     lstrcpyn(menuDirectory, dir.c_str(), sizeof menuDirectory);
     lstrcpyn(menuIniPath, (dir + "\\mirabe.ini").c_str(), sizeof menuIniPath);
-}
-
-void MenuTest::stubProgram(const std::string& dosPath) const
-{
-    machine->writeFile(dosPath, "#!/bin/sh\nexit 0\n");
-    fs::permissions(machine->hostPath(dosPath), fs::perms(0755));
 }
 
 std::optional<std::string> MenuTest::registryText(const std::string& keyPath, const std::string& subkey)
@@ -88,15 +69,6 @@ std::string MenuTest::currentDirectory()
     char directory[260] = "";
     DosGetCurrentDirectory(0, directory, sizeof directory);
     return directory;
-}
-
-std::vector<std::string> MenuTest::started() const
-{
-    std::vector<std::string> commands;
-    for (const TraceFields& exec : trace().events("winexec"))
-        if (std::stoi(exec.at("result")) >= 32)
-            commands.push_back(exec.at("cmd"));
-    return commands;
 }
 
 std::vector<UINT> MenuTest::drainMessagesOf(HWND window)

@@ -17,8 +17,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "TempMachine.h"
-#include "TraceLines.h"
+#include "TestSystem.h"
 #include "display/memory/MemoryBackend.h"
 
 class MenuTest : public ::testing::Test {
@@ -29,7 +28,7 @@ protected:
     // Writes mirabe.ini into the DOS directory dir and points the menu context at it.
     void menuAt(const std::string& dir, const std::string& ini);
     // A host script at dosPath that exits with 0 at once: a program the menu can start.
-    void stubProgram(const std::string& dosPath) const;
+    void stubProgram(const std::string& dosPath) const { system->stubProgram(dosPath); }
     // The text of subkey under a key path of HKEY_CLASSES_ROOT; nullopt when it cannot be read.
     static std::optional<std::string> registryText(const std::string& keyPath, const std::string& subkey);
     static void setRegistryText(const std::string& keyPath, const std::string& subkey, const std::string& text);
@@ -37,15 +36,14 @@ protected:
     // Current drive and directory, such as "E:\ENU\SET1".
     static std::string currentDirectory();
 
-    TraceFile trace() const { return readTrace(traceFile_); }
+    TraceFile trace() const { return system->trace(); }
     // Command texts of the WinExec calls that started a program.
-    std::vector<std::string> started() const;
+    std::vector<std::string> started() const { return system->started(); }
     // Runs the message loop until nothing is left; the messages posted to window come back.
     std::vector<UINT> drainMessagesOf(HWND window);
 
-    std::unique_ptr<TempMachine> machine;
+    std::unique_ptr<TestSystem> system;
+    TempMachine* machine = nullptr;
     mv::display::MemoryBackend* display = nullptr;
 
-private:
-    std::string traceFile_;
 };

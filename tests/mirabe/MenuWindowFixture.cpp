@@ -7,7 +7,6 @@
 
 #include "gdi/SystemPalette.h"
 #include "mvcommon.h"
-#include "user/HostDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -17,10 +16,9 @@ static const LONG layout[7][4] = {{190, 76, 200, 55},  {190, 147, 200, 55}, {400
 
 void MenuWindowTest::SetUp()
 {
-    machine_ = std::make_unique<TempMachine>();
-    auto backend = std::make_unique<mv::display::MemoryBackend>(800, 600);
-    display_ = backend.get();
-    mv::user::setHostDisplay(std::move(backend));
+    system_ = std::make_unique<TestSystem>(800, 600);
+    machine_ = &system_->machine;
+    display_ = &system_->display();
     mv::gdi::resetSystemPalette();
 
     menuInstance = reinterpret_cast<HINSTANCE>(0x20);
@@ -63,7 +61,7 @@ void MenuWindowTest::TearDown()
     UnregisterClass("SplashDialog", nullptr);
     UnregisterClass("SplashButton", nullptr);
     mainWindow = 0;
-    machine_.reset();
+    system_.reset();
 }
 
 void MenuWindowTest::useDepth(int bits)

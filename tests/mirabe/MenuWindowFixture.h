@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempMachine.h"
+#include "TestSystem.h"
 #include "display/memory/MemoryBackend.h"
 #include "mirabe.h"
 
@@ -29,7 +29,8 @@ protected:
     // Takes the closing requests (WM_USER to mainWindow) out of the queue and counts them.
     int takeClosingRequests();
 
-    std::unique_ptr<TempMachine> machine_;
+    std::unique_ptr<TestSystem> system_;
+    TempMachine* machine_ = nullptr;
     mv::display::MemoryBackend* display_ = nullptr;
 };
 

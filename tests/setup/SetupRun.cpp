@@ -5,31 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include <mvplatform.h>
 #include <windows.h>
 
-#include "TraceLines.h"
-#include "kernel/Process.h"
+SetupRun::SetupRun() { machine.mount('E', "cdrom"); }
 
-namespace fs = std::filesystem;
-
-SetupRun::SetupRun()
-{
-    machine.mount('E', "cdrom");
-    traceFile_ = (machine.folder() / "trace.jsonl").string();
-}
-
-SetupRun::~SetupRun() { MvSetTraceFile(nullptr); }
-
-void SetupRun::menuAt(const std::string& dir) const
-{
-    std::string path = dir + "\\MIRABE.EXE";
-    machine.writeFile(path, "#!/bin/sh\nexit 0\n");
-    fs::permissions(machine.hostPath(path), fs::perms(0755));
-}
+void SetupRun::menuAt(const std::string& dir) const { system.stubProgram(dir + "\\MIRABE.EXE"); }
 
 void SetupRun::windowsVersion(const std::string& version, bool nt)
 {
@@ -47,30 +27,19 @@ void SetupRun::desktopWindow(int number, const std::string& className, const std
     machine.setMachineIni("Desktop", "Window" + std::to_string(number), className + "," + caption);
 }
 
-HINSTANCE SetupRun::attach(const std::string& module)
-{
-    setenv("MV_MODULE", module.c_str(), 1);
-    char name[] = "setup";
-    char* argv[] = {name, nullptr};
-    return mv::kernel::startProcess(1, argv).instance;
-}
-
-void SetupRun::detach() { mv::kernel::endProcess(0); }
-
 SetupOutcome SetupRun::start(const std::string& commandLine, const std::string& module)
 {
-    fs::remove(traceFile_);
-    MvSetTraceFile(traceFile_.c_str());
+    system.record();
     HINSTANCE instance = attach(module);
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
     int result = WinMain(instance, nullptr, line.data(), SW_SHOWNORMAL);
     EXPECT_EQ(result, 0) << "setup always ends with 0";
     detach();
-    MvSetTraceFile(nullptr);
+    system.stopRecording();
 
     SetupOutcome outcome;
-    TraceFile trace = readTrace(traceFile_);
+    TraceFile trace = system.trace();
     EXPECT_TRUE(trace.invalid.empty()) << "the trace holds lines that are not JSON objects";
     for (const TraceFields& beep : trace.events("beep"))
         (beep.at("type") == std::to_string(MB_ICONEXCLAMATION) ? outcome.beeps : outcome.otherBeeps)++;

@@ -14,7 +14,7 @@
 
 #include <windows.h>
 
-#include "TempMachine.h"
+#include "TestSystem.h"
 
 struct SetupOutcome {
     int beeps = 0;                     // exclamation beeps
@@ -26,9 +26,9 @@ struct SetupOutcome {
 class SetupRun {
 public:
     SetupRun();
-    ~SetupRun();
 
-    TempMachine machine;
+    TestSystem system;
+    TempMachine& machine = system.machine;
 
     void settings(const std::string& ini) const { machine.writeFile("E:\\MVSETUP.INI", ini); }
     // A stub menu program (a host script that exits at once) in the DOS directory dir.
@@ -38,12 +38,10 @@ public:
     void desktopWindow(int number, const std::string& className, const std::string& caption);
 
     // Makes this process the program file module (what GetModuleFileName reports) until detach().
-    HINSTANCE attach(const std::string& module);
-    void detach();
+    HINSTANCE attach(const std::string& module) { return system.attach(module); }
+    void detach() { system.detach(); }
 
     // Runs setup as the program file module with the command line; its WinMain must return 0.
     SetupOutcome start(const std::string& commandLine = "", const std::string& module = "E:\\SETUP.EXE");
 
-private:
-    std::string traceFile_;
 };

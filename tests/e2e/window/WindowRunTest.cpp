@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TempMachine.h"
 
 namespace fs = std::filesystem;
@@ -24,22 +25,11 @@ namespace {
 // Runs mvrun with args and without DISPLAY, so that it brings its own X server; its exit status.
 int runMvrun(const std::vector<std::string>& args, const fs::path& errors)
 {
-    pid_t pid = fork();
-    if (pid == 0) {
-        unsetenv("DISPLAY");
-        unsetenv("MV_MACHINE");
-        FILE* err = freopen(errors.c_str(), "w", stderr);
-        (void)err;
-        std::vector<char*> argv = {const_cast<char*>(MVRUN)};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(MVRUN, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> argv{MVRUN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProgramRun run = runProgram(argv, {.unset = {"DISPLAY", "MV_MACHINE"}});
+    std::ofstream(errors) << run.err;
+    return run.status;
 }
 
 std::string readText(const fs::path& file)

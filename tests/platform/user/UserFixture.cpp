@@ -3,8 +3,6 @@
  */
 #include "UserFixture.h"
 
-#include "user/HostDisplay.h"
-
 #include <algorithm>
 
 Handler testHandler = nullptr;
@@ -45,10 +43,9 @@ static LRESULT CALLBACK recordingProc(HWND hwnd, UINT message, WPARAM wParam, LP
 
 void UserTest::SetUp()
 {
-    machine_ = std::make_unique<TempMachine>();
-    auto backend = std::make_unique<mv::display::MemoryBackend>(640, 480);
-    display_ = backend.get();
-    mv::user::setHostDisplay(std::move(backend));
+    system_ = std::make_unique<TestSystem>();
+    machine_ = &system_->machine;
+    display_ = &system_->display();
     recorded().clear();
     testHandler = nullptr;
 }
@@ -74,7 +71,7 @@ void UserTest::TearDown()
     for (const auto& name : classes_)
         UnregisterClass(name.c_str(), nullptr);
     testHandler = nullptr;
-    machine_.reset();
+    system_.reset();
 }
 
 const char* UserTest::registerRecordingClass(const char* name, int extraBytes, HBRUSH background, HCURSOR cursor)

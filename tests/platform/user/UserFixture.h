@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "TempMachine.h"
+#include "TestSystem.h"
 #include "display/memory/MemoryBackend.h"
 
 class UserTest : public ::testing::Test {
@@ -26,7 +26,8 @@ protected:
     // Runs the message loop until nothing is left to do.
     void drain();
 
-    std::unique_ptr<TempMachine> machine_;
+    std::unique_ptr<TestSystem> system_;
+    TempMachine* machine_ = nullptr;
     mv::display::MemoryBackend* display_ = nullptr;
     std::vector<std::string> classes_;
 };

@@ -3,21 +3,18 @@
  * with one line per finding and the summary, 2 for a missing or wrong CDROOT.
  */
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "CdTree.h"
+#include "ProgramRun.h"
 
 namespace {
 
+// Runs mvcheck with args (quoted for the shell); stdout and stderr, in the order written, in out.
 int run(const std::string& args, std::string& out)
 {
-    HostFolder logs;
-    std::string command = "'" MVCHECK_BINARY "' " + args + " >'" + (logs / "out").string() + "' 2>&1";
-    int status = std::system(command.c_str());
-    out = logs.read("out");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ProgramRun run = runShell("'" MVCHECK_BINARY "' " + args + " 2>&1");
+    out = run.out;
+    return run.status;
 }
 
 } // namespace

@@ -3,12 +3,11 @@
  * -o, --check and --list, and the refusals (exit 2, nothing written) and host errors (exit 1).
  */
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "HostFolder.h"
+#include "ProgramRun.h"
 #include "PackedStream.h"
 
 namespace fs = std::filesystem;
@@ -27,13 +26,10 @@ protected:
     // Runs mvpack in the folder; the exit status, with stdout and stderr in out and err.
     int run(const std::string& args)
     {
-        std::string command = "cd '" + dir.string() + "' && '" MVPACK_BINARY "' " + args + " >out.log 2>err.log";
-        int status = std::system(command.c_str());
-        out = read("out.log");
-        err = read("err.log");
-        fs::remove(dir / "out.log");
-        fs::remove(dir / "err.log");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ProgramRun run = runShell("'" MVPACK_BINARY "' " + args, {.directory = dir});
+        out = run.out;
+        err = run.err;
+        return run.status;
     }
     size_t files() { return folder.count(); }
     HostFolder folder;

@@ -12,39 +12,20 @@
 #include <fstream>
 #include <string>
 
-#include "TempMachine.h"
 #include <windows.h>
+
+#include "ProgramRun.h"
+#include "TempMachine.h"
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs mvreg with the given arguments (already quoted for the shell); stderr goes through errFile.
-ToolRun runTool(const std::string& arguments, const std::string& errFile)
-{
-    std::string command = std::string("'") + MVREG_PATH + "' " + arguments + " 2>'" + errFile + "'";
-    ToolRun run{};
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, got);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::getline(in, run.err, '\0');
-    return run;
-}
+// Runs mvreg with the given arguments (already quoted for the shell).
+ProgramRun runTool(const std::string& arguments) { return runShell(std::string("'") + MVREG_PATH + "' " + arguments); }
 
 // Runs mvreg on the machine.
-ToolRun mvreg(const TempMachine& machine, const std::string& arguments)
+ProgramRun mvreg(const TempMachine& machine, const std::string& arguments)
 {
-    return runTool("--machine '" + machine.folder().string() + "' " + arguments,
-                   (machine.folder() / "stderr.txt").string());
+    return runTool("--machine '" + machine.folder().string() + "' " + arguments);
 }
 
 TEST(Mvreg, SetGetListDelete)
@@ -52,7 +33,7 @@ TEST(Mvreg, SetGetListDelete)
     TempMachine machine;
     EXPECT_EQ(mvreg(machine, "set 'SOFTWARE\\Morvane\\Product' 'Series 700'").status, 0);
     EXPECT_EQ(mvreg(machine, "set 'HKEY_CLASSES_ROOT\\SOFTWARE\\Other' x").status, 0);
-    ToolRun get = mvreg(machine, "get 'software\\morvane\\product'");
+    ProgramRun get = mvreg(machine, "get 'software\\morvane\\product'");
     EXPECT_EQ(get.status, 0);
     EXPECT_EQ(get.out, "Series 700\n");
     EXPECT_EQ(mvreg(machine, "list SOFTWARE").out, "Morvane\nOther\n");
@@ -81,13 +62,13 @@ TEST(Mvreg, MistakesAreOneLineAndStatusTwo)
         "import nowhere.reg", "export MISSING",
     };
     for (const char* arguments : mistakes) {
-        ToolRun run = mvreg(machine, arguments);
+        ProgramRun run = mvreg(machine, arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
         EXPECT_EQ(run.err.rfind("mvreg: ", 0), 0u) << run.err;
     }
     for (const char* file : {"bad.reg", "foreign.reg", "noheader.reg"}) {
-        ToolRun run = mvreg(machine, std::string("import '") + (machine.folder() / file).string() + "'");
+        ProgramRun run = mvreg(machine, std::string("import '") + (machine.folder() / file).string() + "'");
         EXPECT_EQ(run.status, 2) << file;
         EXPECT_NE(run.err.find("line "), std::string::npos) << run.err;
     }
@@ -101,7 +82,7 @@ TEST(Mvreg, MistakesAreOneLineAndStatusTwo)
         std::string line = arguments;
         if (auto at = line.find("%s"); at != std::string::npos)
             line.replace(at, 2, foreign.string());
-        ToolRun run = runTool(line, (machine.folder() / "stderr.txt").string());
+        ProgramRun run = runTool(line);
         EXPECT_EQ(run.status, 2) << line;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
@@ -116,7 +97,7 @@ TEST(Mvreg, ExportAndImportRoundTrip)
     HKEY empty = nullptr;
     ASSERT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, "SOFTWARE\\Empty", &empty), ERROR_SUCCESS);
     RegCloseKey(empty);
-    ToolRun exported = mvreg(source, "export");
+    ProgramRun exported = mvreg(source, "export");
     ASSERT_EQ(exported.status, 0);
     EXPECT_EQ(exported.out,
               "REGEDIT4\n\n"
@@ -127,7 +108,7 @@ TEST(Mvreg, ExportAndImportRoundTrip)
               "[HKEY_CLASSES_ROOT\\SOFTWARE\\Morvane\\Env\\RootDir]\n@=\"C:\\\\MV \\\"quoted\\\"\"\n\n"
               "[HKEY_CLASSES_ROOT\\SOFTWARE\\Morvane\\Install]\n\n"
               "[HKEY_CLASSES_ROOT\\SOFTWARE\\Morvane\\Install\\ShowFlag]\n@=\"1\"\n\n");
-    ToolRun partial = mvreg(source, "export 'SOFTWARE\\Morvane\\Install'");
+    ProgramRun partial = mvreg(source, "export 'SOFTWARE\\Morvane\\Install'");
     EXPECT_EQ(partial.out, "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\SOFTWARE\\Morvane\\Install]\n\n"
                            "[HKEY_CLASSES_ROOT\\SOFTWARE\\Morvane\\Install\\ShowFlag]\n@=\"1\"\n\n");
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessTestSupport.h"
+#include "ProgramRun.h"
 #include "TempMachine.h"
 #include "TraceLines.h"
 
@@ -22,40 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs mvrun with args and waits for it (only for mvrun itself, not for what it started).
-Outcome mvrun(const std::vector<std::string>& args, const fs::path& scratch)
+// Runs mvrun with args and waits for it (only for mvrun itself, not for what it started). Without
+// --machine mvrun takes the user's default machine: keep it inside the test.
+ProgramRun mvrun(const std::vector<std::string>& args, const fs::path& scratch)
 {
-    fs::path out = scratch / "mvrun.out", err = scratch / "mvrun.err";
-    std::vector<std::string> words{MV_MVRUN_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    fs::path xdg = scratch / "xdg";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        // Without --machine mvrun takes the user's default machine: keep it inside the test.
-        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-        ::unsetenv("MV_MACHINE");
-        int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    Outcome outcome;
-    int status = waitForProcess(pid);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = readHostFile(out);
-    outcome.err = readHostFile(err);
-    return outcome;
+    std::vector<std::string> argv{MV_MVRUN_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(argv, {.environment = {{"XDG_DATA_HOME", (scratch / "xdg").string()}}, .unset = {"MV_MACHINE"}});
 }
 
 class Mvrun : public ::testing::Test {
@@ -106,7 +80,7 @@ TEST_F(Mvrun, MistakesEndWithOneLineAndStatusTwo)
         {{"--machine", M, "C:\\PLAIN.TXT"}, "not a program"},
     };
     for (const auto& c : cases) {
-        Outcome o = mvrun(c.args, scratch);
+        ProgramRun o = mvrun(c.args, scratch);
         std::string all;
         for (const auto& a : c.args)
             all += a + " ";
@@ -120,7 +94,7 @@ TEST_F(Mvrun, MistakesEndWithOneLineAndStatusTwo)
 
 TEST_F(Mvrun, HelpPrintsUsage)
 {
-    Outcome o = mvrun({"--help"}, scratch);
+    ProgramRun o = mvrun({"--help"}, scratch);
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("usage: mvrun"), std::string::npos);
     EXPECT_NE(o.out.find("--diskette"), std::string::npos);
@@ -140,7 +114,7 @@ TEST_F(Mvrun, OverridesAndRunSettingsReachTheProgram)
                                      "printf 't0=%s\\n' \"$MV_RUN_T0\"; } > '" +
                                          out.string() + "'\nexit 5\n";
     fs::permissions(cd / "SHOW.SH", fs::perms(0755));
-    Outcome o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--diskette", "B:" + floppy.string() + ":5",
+    ProgramRun o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--diskette", "B:" + floppy.string() + ":5",
                        "--windows", "95", "--display=memory", "--dialogs", "auto", "--trace", trace.string(), "--wait",
                        "E:\\show.sh", "-a", "/v", "x=1"},
                       scratch);
@@ -169,7 +143,7 @@ TEST_F(Mvrun, WaitCoversProgramsStartedByWinExecAndGivesTheFirstStatus)
     fs::path done = scratch / "grandchild-done", trace = scratch / "trace.txt";
     writeScript(m, "C:\\SLOW.SH", "sleep 1\ntouch '" + done.string() + "'\n");
 
-    Outcome o = mvrun({"--machine", machine(), "--trace", trace.string(), "--wait", "C:\\PROBE.EXE", "exec",
+    ProgramRun o = mvrun({"--machine", machine(), "--trace", trace.string(), "--wait", "C:\\PROBE.EXE", "exec",
                        "C:\\SLOW.SH", "x"},
                       scratch);
     EXPECT_EQ(o.status, 33) << "the probe ends with WinExec's result; " << o.err;
@@ -200,7 +174,7 @@ TEST_F(Mvrun, WithoutWaitReturnsOnceTheProgramStarted)
                 "i=0\nwhile [ ! -e '" + release.string() + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
                 "if [ -e '" + release.string() + "' ]; then echo released; else echo timeout; fi > '" +
                     marker.string() + "'\nexit 9\n");
-    Outcome o = mvrun({"--machine", machine(), "C:\\BLOCK.SH"}, scratch);
+    ProgramRun o = mvrun({"--machine", machine(), "C:\\BLOCK.SH"}, scratch);
     EXPECT_EQ(o.status, 0) << o.err;
     std::ofstream(release) << "";
     ASSERT_TRUE(waitUntil([&] { return fs::exists(marker) && !readHostFile(marker).empty(); }));

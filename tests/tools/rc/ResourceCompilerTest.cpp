@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include "ProgramRun.h"
 #include "resources/ResourceTable.h"
 
 namespace {
@@ -138,19 +139,13 @@ std::pair<int, std::string> compile(const std::string& script)
     fs::create_directories(dir);
     fs::copy_file(MV_RC_FIXTURES "/colour8.bmp", dir / "colour8.bmp", fs::copy_options::overwrite_existing);
     std::ofstream(dir / "bad.rc") << script;
-    std::string command = std::string(MV_RC_PATH) + " " + (dir / "bad.rc").string() + " -o " +
-                          (dir / "out.cpp").string() + " 2>&1";
-    std::string printed;
-    FILE* pipe = popen(command.c_str(), "r");
-    char chunk[256];
-    while (fgets(chunk, sizeof chunk, pipe))
-        printed += chunk;
-    int status = pclose(pipe);
+    ProgramRun run = runProgram({MV_RC_PATH, (dir / "bad.rc").string(), "-o", (dir / "out.cpp").string()});
+    std::string printed = run.out + run.err;
     bool wroteOutput = fs::exists(dir / "out.cpp");
     fs::remove_all(dir);
-    if (wroteOutput && status != 0)
+    if (wroteOutput && run.status != 0)
         printed += " [output written despite the error]";
-    return {WEXITSTATUS(status), printed};
+    return {run.status, printed};
 }
 
 TEST(ResourceCompiler, AnOutputThatCannotBeWrittenLeavesNoFileBehind)
@@ -159,14 +154,12 @@ TEST(ResourceCompiler, AnOutputThatCannotBeWrittenLeavesNoFileBehind)
     fs::path dir = fs::temp_directory_path() / ("rc-write-" + std::to_string(::getpid()));
     fs::create_directories(dir / "out.cpp");   // a folder where the output should go
     std::ofstream(dir / "ok.rc") << "STRINGTABLE\nBEGIN\n 1 \"a\"\nEND\n";
-    std::string command = std::string(MV_RC_PATH) + " " + (dir / "ok.rc").string() + " -o " +
-                          (dir / "out.cpp").string() + " 2>/dev/null";
-    int status = std::system(command.c_str());
+    ProgramRun run = runProgram({MV_RC_PATH, (dir / "ok.rc").string(), "-o", (dir / "out.cpp").string()});
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir))
         left.push_back(entry.path().filename().string());
     fs::remove_all(dir);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(run.status, 1);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"ok.rc", "out.cpp"})) << "no temporary file stays beside the output";
 }
