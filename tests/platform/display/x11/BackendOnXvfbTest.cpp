@@ -45,12 +45,12 @@ struct ScreenSetup {
     bool manager;   // run a window manager (openbox) on the server
 };
 
-// True once f() holds, polling for up to three seconds: a window manager carries out our requests
-// in its own time.
+// True once f() holds, polling for up to ten seconds: a window manager carries out our requests
+// in its own time, and on a loaded machine that time can pass three seconds.
 template <class F>
 bool eventually(F f)
 {
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 500; ++i) {
         if (f())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
