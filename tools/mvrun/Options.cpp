@@ -31,8 +31,10 @@ std::string absolutePath(const std::string& path)
     return (ec ? fs::path(path) : absolute).lexically_normal().string();
 }
 
-// "[X:]PATH": the drive letter when the value starts with one, else the default letter.
-bool splitLetter(std::string text, char defaultLetter, char& letter, std::string& path, std::string& error)
+// "[X:]PATH": the drive letter when the value starts with one, else the default letter. PATH is a
+// host folder, or with allowImage also a disc image file.
+bool splitLetter(std::string text, char defaultLetter, char& letter, std::string& path, std::string& error,
+                 bool allowImage = false)
 {
     letter = defaultLetter;
     if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
@@ -44,8 +46,8 @@ bool splitLetter(std::string text, char defaultLetter, char& letter, std::string
         return false;
     }
     std::error_code ec;
-    if (!fs::is_directory(text, ec)) {
-        error = "no such folder: " + text;
+    if (!fs::is_directory(text, ec) && !(allowImage && fs::is_regular_file(text, ec))) {
+        error = (allowImage ? "no such folder or disc image: " : "no such folder: ") + text;
         return false;
     }
     path = absolutePath(text);
@@ -55,7 +57,7 @@ bool splitLetter(std::string text, char defaultLetter, char& letter, std::string
 bool mountCdrom(Options& o, const std::string& value, std::string& error)
 {
     MountRequest mount;
-    if (!splitLetter(value, 'E', mount.letter, mount.hostFolder, error))
+    if (!splitLetter(value, 'E', mount.letter, mount.hostFolder, error, true))
         return false;
     mount.spec = "cdrom:" + mount.hostFolder;
     o.mounts.push_back(mount);
@@ -107,7 +109,8 @@ const std::vector<OptionRow>& table()
              o.machine = v;
              return true;
          }},
-        {"cdrom", "[X:]PATH", "mount a host folder as CD-ROM drive X: (E: by default) for this run", mountCdrom},
+        {"cdrom", "[X:]PATH", "mount a host folder or an ISO 9660 image as CD-ROM drive X: (E: by default)",
+         mountCdrom},
         {"diskette", "[X:]PATH[:TYPE]", "mount a host folder as removable drive X: (A:, device type 7)",
          mountDiskette},
         {"windows", "VERSION", "the Windows version to report: 3.10, 3.95, 4.0, 3.10+nt, 31, 95, nt4",
