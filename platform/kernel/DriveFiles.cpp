@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -32,6 +33,16 @@ bool readHostFile(const fs::path& host, std::string& bytes)
             bytes.append(buffer, static_cast<size_t>(n));
     ::close(fd);
     return n == 0;
+}
+
+PathFacts factsOfEntry(const DiscEntry& entry)
+{
+    PathFacts facts;
+    facts.directory = entry.directory;
+    facts.readOnly = !entry.directory;
+    facts.size = entry.size;
+    facts.modified = entry.modified;
+    return facts;
 }
 
 // The reading position of a stream on a disc file (fopencookie).
@@ -73,14 +84,9 @@ std::optional<PathFacts> pathFacts(const ResolvedPath& path)
 {
     if (path.missing)
         return std::nullopt;
+    if (path.image)
+        return factsOfEntry(*path.entry);
     PathFacts facts;
-    if (path.image) {
-        facts.directory = path.entry->directory;
-        facts.readOnly = !facts.directory;
-        facts.size = path.entry->size;
-        facts.modified = path.entry->modified;
-        return facts;
-    }
     struct stat st {};
     if (stat(path.host.c_str(), &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)))
         return std::nullopt;
@@ -101,6 +107,27 @@ bool isFilePath(const ResolvedPath& path)
 {
     auto facts = pathFacts(path);
     return facts && !facts->directory;
+}
+
+std::optional<std::vector<ListedEntry>> listDirectory(const ResolvedPath& path)
+{
+    if (!isDirectoryPath(path))
+        return std::nullopt;
+    std::vector<ListedEntry> entries;
+    if (path.image) {
+        for (const DiscEntry& entry : path.entry->children)
+            entries.push_back({entry.name, factsOfEntry(entry)});
+    } else {
+        std::error_code ec;
+        for (fs::directory_iterator it(path.host, ec), end; !ec && it != end; it.increment(ec)) {
+            ResolvedPath child = path;
+            child.host = it->path();
+            if (auto facts = pathFacts(child))
+                entries.push_back({it->path().filename().string(), *facts});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return entries;
 }
 
 bool mayExecute(const ResolvedPath& path)

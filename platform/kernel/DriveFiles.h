@@ -1,7 +1,7 @@
 /*
  * DriveFiles.h -- what the file services ask of a file on a drive, answered the same way whether the
- * drive is a host folder or a disc image: whether it exists and what it is, whether WinExec may start
- * it, its whole content, and a read-only stream on it.
+ * drive is a host folder or a disc image: whether it exists and what it is, what a directory holds,
+ * whether WinExec may start it, its whole content, and a read-only stream on it.
  *
  * Files on an image are read-only, as DOS reports every file of a CD, and carry the date and size the
  * disc records. A program on an image is started from a read-only copy (ProgramCopies.cpp), since the
@@ -29,6 +29,13 @@ struct PathFacts {
 std::optional<PathFacts> pathFacts(const ResolvedPath& path);
 bool isDirectoryPath(const ResolvedPath& path);
 bool isFilePath(const ResolvedPath& path);
+
+struct ListedEntry {
+    std::string name;
+    PathFacts facts;
+};
+// What a directory holds, in name order; nullopt when path is no directory.
+std::optional<std::vector<ListedEntry>> listDirectory(const ResolvedPath& path);
 
 // Whether WinExec may start the file: on a folder the host's execute permission decides, on an image
 // (which keeps no permissions for Windows) the extension does, as DOS decides.

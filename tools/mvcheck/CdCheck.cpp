@@ -3,6 +3,7 @@
  */
 #include "CdCheck.h"
 
+#include "DiscCheck.h"
 #include "MenuCheck.h"
 #include "ScratchMachine.h"
 #include "SetupCheck.h"
@@ -14,8 +15,10 @@ bool checkCd(const std::filesystem::path& hostRoot, Findings& findings, std::str
     ScratchMachine machine;
     if (!machine.open(hostRoot, 'E', error))
         return false;
-    for (const MenuSite& site : checkSetup("E:\\", findings))
+    std::vector<MenuSite> sites = checkSetup("E:\\", findings);
+    for (const MenuSite& site : sites)
         checkMenu(site, findings);
+    checkDisc("E:\\", sites, findings);
     return true;
 }
 
