@@ -15,10 +15,10 @@ bool checkCd(const std::filesystem::path& hostRoot, Findings& findings, std::str
     ScratchMachine machine;
     if (!machine.open(hostRoot, 'E', error))
         return false;
-    std::vector<MenuSite> sites = checkSetup("E:\\", findings);
-    for (const MenuSite& site : sites)
+    std::vector<std::string> windows31DiskSets;
+    for (const MenuSite& site : checkSetup("E:\\", findings, &windows31DiskSets))
         checkMenu(site, findings);
-    checkDisc("E:\\", sites, findings);
+    checkDisc("E:\\", windows31DiskSets, findings);
     return true;
 }
 

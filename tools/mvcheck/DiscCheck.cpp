@@ -114,7 +114,7 @@ bool isLevel1Name(const std::string& name, bool directory)
     return !directory && extension.size() <= ExtensionLength && allD(extension);
 }
 
-std::vector<std::string> namesWindows31CannotRead(const std::string& root, const std::vector<MenuSite>& sites)
+std::vector<std::string> namesWindows31CannotRead(const std::string& root, const std::vector<std::string>& diskSets)
 {
     WindowsScope asWindows31({3, 10, false});
     std::vector<std::string> bad;
@@ -126,12 +126,10 @@ std::vector<std::string> namesWindows31CannotRead(const std::string& root, const
         for (const auto& entry : *entries)
             if (!entry.facts.directory)
                 judge(joinDos(root, entry.name), entry);
-    for (const MenuSite& site : sites) {
-        if (!site.windows31 || site.diskSet.empty())
-            continue;
+    for (const std::string& diskSet : diskSets) {
         // The directories from the root down to the disk set, then all it holds.
         std::string dir = root;
-        std::string rest = site.diskSet.substr(root.size());
+        std::string rest = diskSet.substr(root.size());
         for (size_t start = 0; start < rest.size();) {
             size_t end = std::min(rest.find('\\', start), rest.size());
             std::string name = rest.substr(start, end - start);
@@ -139,14 +137,14 @@ std::vector<std::string> namesWindows31CannotRead(const std::string& root, const
             judge(dir, {name, {true}});
             start = end + 1;
         }
-        walk(site.diskSet, judge);
+        walk(diskSet, judge);
     }
     return bad;
 }
 
-void checkDisc(const std::string& root, const std::vector<MenuSite>& sites, Findings& findings)
+void checkDisc(const std::string& root, const std::vector<std::string>& windows31DiskSets, Findings& findings)
 {
-    for (const std::string& path : namesWindows31CannotRead(root, sites))
+    for (const std::string& path : namesWindows31CannotRead(root, windows31DiskSets))
         findings.error(path, "is no 8.3 name of capitals, digits and '_': Windows 3.1 cannot read it from a CD");
     // A first diskette has no automatic start.
     std::string settings = joinDos(root, "mvsetup.ini");

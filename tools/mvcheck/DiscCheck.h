@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Findings.h"
-#include "SetupCheck.h"
 
 namespace mv::authoring {
 
@@ -22,12 +21,12 @@ inline constexpr unsigned long long DiscBytes = 681984000ULL;
 bool isLevel1Name(const std::string& name, bool directory);
 
 // The DOS paths below root whose names Windows 3.1 cannot read, in the places it reads: the root's
-// files, the directories on the way to each disk set that serves Windows 3.1, and everything in
-// those disk sets. The machine reads as Windows 3.1 meanwhile, so an image shows the names of its
-// primary volume.
-std::vector<std::string> namesWindows31CannotRead(const std::string& root, const std::vector<MenuSite>& sites);
+// files, the directories on the way to each disk set that serves Windows 3.1 (as checkSetup gives
+// them), and everything in those disk sets. The machine reads as Windows 3.1 meanwhile, so an image
+// shows the names of its primary volume.
+std::vector<std::string> namesWindows31CannotRead(const std::string& root, const std::vector<std::string>& diskSets);
 
 // All three checks of the disc at root.
-void checkDisc(const std::string& root, const std::vector<MenuSite>& sites, Findings& findings);
+void checkDisc(const std::string& root, const std::vector<std::string>& windows31DiskSets, Findings& findings);
 
 } // namespace mv::authoring

@@ -69,6 +69,7 @@ public:
     }
 
     std::vector<MenuSite> run();
+    const std::vector<std::string>& windows31DiskSets() const { return windows31Sets_; }
 
 private:
     void error(const std::string& text) { findings_.error(ini_, text); }
@@ -95,6 +96,7 @@ private:
     std::vector<Choice> choices_;          // versions that lead to a listed disk set
     std::vector<std::string> languages_;   // language directories setup can end in
     std::vector<MenuSite> sites_;
+    std::vector<std::string> windows31Sets_;   // disk set directories that Windows 3.1 reads
 };
 
 bool SetupChecker::readOperatingSystems()
@@ -286,6 +288,10 @@ void SetupChecker::addSites()
         for (const auto& [c, versions, windows31] : targets) {
             std::string diskSet = joinDos(languageDir, c->diskSet);
             std::string disk = joinDos(diskSet, "Disk1");
+            if (cdrom_ && windows31 && isDirectory(diskSet) &&
+                std::none_of(windows31Sets_.begin(), windows31Sets_.end(),
+                             [&](const std::string& d) { return equalNoCase(d, diskSet); }))
+                windows31Sets_.push_back(diskSet);
             std::string directory = cdrom_ ? joinDos(disk, c->os) : joinDos(root_, c->os);
             std::string menu = joinDos(directory, "mirabe.exe");
             std::string pick = "setup picks it on " + spokenList(versions) + (cdrom_ ? " for language " + language : "");
@@ -299,7 +305,7 @@ void SetupChecker::addSites()
                 findings_.error(menu, "is not executable: " + pick + " and cannot start it");
             else if (std::none_of(sites_.begin(), sites_.end(),
                                   [&](const MenuSite& s) { return equalNoCase(s.directory, directory); }))
-                sites_.push_back({spokenList(versions), language, directory, cdrom_ ? diskSet : "", windows31});
+                sites_.push_back({spokenList(versions), language, directory});
         }
     }
 }
@@ -323,9 +329,13 @@ std::vector<MenuSite> SetupChecker::run()
 
 } // namespace
 
-std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings)
+std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings, std::vector<std::string>* windows31DiskSets)
 {
-    return SetupChecker(root, findings).run();
+    SetupChecker checker(root, findings);
+    std::vector<MenuSite> sites = checker.run();
+    if (windows31DiskSets)
+        *windows31DiskSets = checker.windows31DiskSets();
+    return sites;
 }
 
 } // namespace mv::authoring

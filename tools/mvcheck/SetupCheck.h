@@ -18,12 +18,13 @@ struct MenuSite {
     std::string windows;     // the Windows versions that lead here ("Windows 3.1 and Windows 95")
     std::string language;    // language directory ("" for a copy that is not a CD)
     std::string directory;   // the menu's directory, such as E:\enu\set1\Disk1\win95
-    std::string diskSet;     // the disk set's directory, such as E:\enu\set1 ("" for a copy that is not a CD)
-    bool windows31 = false;  // Windows 3.1 is among the versions that lead here
 };
 
 // Checks root\mvsetup.ini (root is the CD's drive root, "E:\") and returns the menus setup can
-// start whose program is there, each directory once.
-std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings);
+// start whose program is there, each directory once. windows31DiskSets, when given, receives the
+// disk set directories (E:\enu\set1) that setup picks on Windows 3.1 and that exist, whatever
+// they hold.
+std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings,
+                                 std::vector<std::string>* windows31DiskSets = nullptr);
 
 } // namespace mv::authoring
