@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from e2e import check, failures, read_trace, write  # noqa: E402
+from e2e import check, outcome, read_trace, write  # noqa: E402
 
 INSTALL_STATE = "SOFTWARE\\Morvane\\Printers\\IK\\IK100\\Install\\InstallState"
 DISK1 = "E:\\enu\\set1\\Disk1"
@@ -197,10 +197,7 @@ def main():
         for switch in ("-b", "-e"):
             refused(demo, switch, NOT_INSTALLED_TEXT, "0")
         image_runs_as_folder(demo, args.bin)
-    for failure in failures:
-        print("FAIL:", failure)
-    print("demo end to end: %s" % ("failed" if failures else "passed"))
-    return 1 if failures else 0
+    return outcome("demo end to end")
 
 
 if __name__ == "__main__":

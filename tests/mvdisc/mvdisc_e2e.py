@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from e2e import check, failures, write  # noqa: E402
+from e2e import check, outcome, write  # noqa: E402
 
 OLD_DATE = 981173106   # 2001-02-03 04:05:06 UTC
 SETTINGS = ("[Setup]\r\nlocation=cdrom\r\n[OperatingSystem_Map]\r\n31=win31\r\n95=win95\r\nnt4=winnt\r\n"
@@ -149,10 +149,7 @@ def main():
         image_contents(args.bin, work)
         autorun_script(args.bin, work)
         damaged(args.bin, work)
-    for failure in failures:
-        print("FAIL:", failure)
-    print("mvdisc end to end: %s" % ("failed" if failures else "passed"))
-    return 1 if failures else 0
+    return outcome("mvdisc end to end")
 
 
 if __name__ == "__main__":

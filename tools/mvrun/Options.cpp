@@ -150,9 +150,14 @@ const std::vector<OptionRow>& table()
              o.script = absolutePath(v);
              return true;
          }},
-        {"help", nullptr, "show this text",
+        {"help", nullptr, "display this help and exit",
          [](Options& o, const std::string&, std::string&) {
              o.help = true;
+             return true;
+         }},
+        {"version", nullptr, "output version information and exit",
+         [](Options& o, const std::string&, std::string&) {
+             o.version = true;
              return true;
          }},
     };
@@ -207,7 +212,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             error = "--" + name + ": " + reason;
             return false;
         }
-        if (options.help)
+        if (options.help || options.version)
             return true;
     }
     if (i >= argc) {
@@ -225,18 +230,20 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 
 std::string usageText()
 {
-    std::string text = "usage: mvrun [OPTION...] PROGRAM [COMMAND LINE...]\n"
-                       "Runs a program of the suite on a machine. PROGRAM is a DOS path (E:\\SETUP.EXE) or a\n"
+    std::string text = "Usage: mvrun [OPTION]... PROGRAM [COMMAND LINE]...\n"
+                       "Run a program of the suite on a machine. PROGRAM is a DOS path (E:\\SETUP.EXE) or a\n"
                        "host path on one of the machine's drives; the words after it are its command line.\n\n";
     for (const auto& row : table()) {
-        std::string left = std::string("  --") + row.name + (row.value ? std::string(" ") + row.value : "");
-        if (left.size() < 28)
-            left.resize(28, ' ');
+        std::string left = std::string("      --") + row.name + (row.value ? std::string("=") + row.value : "");
+        if (left.size() < 32)
+            left.resize(32, ' ');
         else
             left += "  ";
         text += left + row.help + "\n";
     }
-    text += "\nMistakes of the user end with one line on stderr and status 2.\n";
+    text += "\nA CD-ROM drive may be a host folder or an ISO 9660 image, read in place without unpacking it.\n"
+            "\nExit status: with --wait the first program's status, else 0 once it started; 2 for a mistake\n"
+            "of the user (one line on stderr).\n";
     return text;
 }
 
