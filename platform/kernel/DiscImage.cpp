@@ -209,6 +209,7 @@ std::unique_ptr<DiscImage> DiscImage::open(const fs::path& file, bool joliet, st
     image->root_.directory = true;
     image->root_.offset = uint64_t(root->lsn) * BlockSize;
     image->root_.size = root->size;
+    image->root_.modified = mktime(&root->tm);   // the library gives the root's date in local time
     iso9660_stat_free(root);
     TreeReader reader(iso.get(), imageBytes, image->joliet_);
     if (!reader.read(image->root_, "\\", 0)) {

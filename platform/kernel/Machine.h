@@ -3,7 +3,7 @@
  * drives.
  *
  *   [Windows]     Version=3.95  NT=0  Directory=C:\WINDOWS
- *   [Drives]      C=fixed:drives/c   E=cdrom:/srv/cd   A=removable:7:drives/a
+ *   [Drives]      C=fixed:drives/c   E=cdrom:/srv/cd   A=removable:7:drives/a   F=cdrom:/srv/disc.iso
  *   [Environment] TEMP=C:\TEMP
  *   [Display]     BitsPerPixel=24  Width=640  Height=480
  *   [Memory]      BaseKB=640  ExtendedKB=15360
