@@ -7,6 +7,9 @@
 # The resource compiler (rc) is a build tool of this source tree and stays out: /usr/bin/rc is
 # another program on Debian.
 include(GNUInstallDirs)
+# Installing and packing take the build as it stands: a rebuild from inside cpack would assemble the
+# demo CD again under the feet of tests that read it at the same time.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(mv_tools mvrun mvreg mvpack mvcheck mvdisc)
 set(mv_programs setup mirabe kodalo demoinstall demouninst demoview)
