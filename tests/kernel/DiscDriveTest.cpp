@@ -20,6 +20,7 @@
 #include "kernel/DiscImage.h"
 
 namespace fs = std::filesystem;
+using mv::kernel::DiscEntry;
 using mv::kernel::DiscImage;
 
 namespace {
@@ -275,4 +276,22 @@ TEST_F(DiscDrive, ADriveWhoseImageIsDamagedHoldsNothing)
     char value[16] = "";
     GetPrivateProfileString("Setup", "Key", "none", value, sizeof value, "E:\\ENU\\DISK1\\SETUP.INI");
     EXPECT_STREQ(value, "none");
+}
+
+TEST_F(DiscDrive, AnImageCutShortAfterMountingFailsTheReadInsteadOfEndingTheFile)
+{
+    fs::path image = m.folder() / "shrinking.iso";
+    fs::copy_file(images().plain, image);
+    mount(image, "3.10");
+    std::string error;
+    auto disc = DiscImage::open(image, false, error);
+    ASSERT_NE(disc, nullptr) << error;
+    const DiscEntry* big = disc->child(disc->root(), "BIG.BIN");
+    ASSERT_NE(big, nullptr);
+    HFILE file = _lopen("E:\\BIG.BIN", OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    fs::resize_file(image, big->offset + big->size / 2);
+    std::string bytes(big->size, '\0');
+    EXPECT_EQ(_lread(file, bytes.data(), UINT(bytes.size())), UINT(HFILE_ERROR));
+    _lclose(file);
 }
