@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <utime.h>
+#include <vector>
 
 #include <windows.h>
 
@@ -56,6 +57,7 @@ struct Images {
         writeHost(source / "enu" / "Disk1" / "Long_Name_File.txt", "long\r\n");
         writeHost(source / "enu" / "Disk1" / "SETUP.INI", "[Setup]\r\nKey=From the disc\r\n");
         writeHost(source / "NOEXT", "");
+        writeHost(source / "SETUP.EXE", "#!/bin/sh\nexit 0\n");   // no permission bits: ISO 9660 keeps none
         std::string big(100000, '\0');
         for (size_t i = 0; i < big.size(); ++i)
             big[i] = static_cast<char>(i * 7 % 251);
@@ -227,6 +229,31 @@ TEST_F(DiscDrive, OpenFileErrorsAreThoseOfACd)
     ASSERT_TRUE(DosSetCurrentDrive(5));
     ASSERT_TRUE(DosChangeDirectory("\\enu\\disk1"));
     EXPECT_EQ(readWhole("setup.ini"), readHost(images().source / "enu" / "Disk1" / "SETUP.INI"));
+}
+
+TEST_F(DiscDrive, ProgramsStartFromAReadOnlyCopyAndTheDiscIsFull)
+{
+    mount(images().plain, "3.10");
+    EXPECT_EQ(WinExec("E:\\README.TXT", SW_SHOWNORMAL), 11u) << "not a program by its extension";
+    EXPECT_EQ(WinExec("E:\\MISSING.EXE", SW_SHOWNORMAL), 2u);
+    EXPECT_GE(WinExec("E:\\setup", SW_SHOWNORMAL), 32u) << ".EXE is added, as for a folder";
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::recursive_directory_iterator(m.folder() / "cache" / "programs"))
+        if (entry.is_regular_file())
+            copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].filename(), "SETUP.EXE");
+    EXPECT_EQ(readHost(copies[0]), readHost(images().source / "SETUP.EXE"));
+    EXPECT_EQ(fs::status(copies[0]).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec);
+
+    DOSDISKFREE free{};
+    ASSERT_TRUE(DosGetDiskFree(5, &free));
+    uint64_t cluster = uint64_t(free.bytesPerSector) * free.sectorsPerCluster;
+    EXPECT_EQ(free.availableClusters, 0u);
+    EXPECT_LE(uint64_t(free.totalClusters) * cluster, fs::file_size(images().plain));
+    EXPECT_GT(uint64_t(free.totalClusters + 1) * cluster, fs::file_size(images().plain)) << "the disc's size";
 }
 
 TEST_F(DiscDrive, DamagedImagesAreRefusedWithOneReason)
