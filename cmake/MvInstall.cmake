@@ -45,7 +45,7 @@ install(PROGRAMS ${CMAKE_SOURCE_DIR}/tools/mvdisc/autorun.sh DESTINATION ${CMAKE
         RENAME autorun)
 install(FILES ${mv_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-foreach(tool mvreg mvpack mvcheck)
+foreach(tool mvreg mvpack mvcheck mvdisc)
   install(FILES ${CMAKE_SOURCE_DIR}/tools/${tool}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME ${tool}.md)
 endforeach()
 
