@@ -131,10 +131,17 @@ def damaged(bin_dir, work):
         f.write(whole[:len(whole) // 2])
     machine = os.path.join(work, "machine")
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "MV_MACHINE")}
-    for command in ([os.path.join(bin_dir, "mvrun"), "--machine", machine, "--cdrom", cut, "--display", "memory",
-                     "--wait", "E:\\SETUP.EXE"], [os.path.join(bin_dir, "mvcheck"), cut]):
+    mvrun = [os.path.join(bin_dir, "mvrun"), "--machine", machine, "--display", "memory", "--wait"]
+    # The machine is made by a first run; then its own [Drives] names the image, as --cdrom does.
+    run = subprocess.run(mvrun + ["--cdrom", os.path.join(work, "printer.iso"), "E:\\SETUP.EXE"],
+                         capture_output=True, text=True, timeout=60, env=env)
+    check(run.returncode == 0, "a whole image: mvrun status %d: %s" % (run.returncode, run.stderr))
+    with open(os.path.join(machine, "machine.ini"), "a") as ini:
+        ini.write("\n[Drives]\nF=cdrom:%s\n" % cut)
+    for command in (mvrun + ["--cdrom", cut, "E:\\SETUP.EXE"], mvrun + ["C:\\WINDOWS\\WIN.INI"],
+                    [os.path.join(bin_dir, "mvcheck"), cut]):
         done = subprocess.run(command, capture_output=True, text=True, timeout=60, env=env)
-        name = os.path.basename(command[0])
+        name = " ".join(os.path.basename(word) for word in command[:1] + command[-1:])
         check(done.returncode == 2, "%s on a damaged image: status %d" % (name, done.returncode))
         check(done.stderr.count("\n") == 1 and "damaged image: cut short" in done.stderr and cut in done.stderr,
               "%s on a damaged image said %r" % (name, done.stderr))
