@@ -1,8 +1,11 @@
 /*
  * bench_expand.cpp -- the loader's expansion of a 4 MiB compressible file (from a file on a drive
  * of the machine to a file in its TEMP, through the two 4096-byte buffers) beside zlib's own
- * uncompress of the same stream from memory to memory, both in MB/s of expanded data.
+ * uncompress of the same stream from memory to memory, both in MB/s of expanded data. The packed
+ * file lies on the fixed drive, on a CD-ROM drive that is a folder, and on one that is an ISO 9660
+ * image of that folder (read in place), so the three can be compared.
  */
+#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +43,13 @@ struct Stream {
                  data.size());
         compressed.resize(size);
         machine.writeFile("C:\\CD\\DATA.CAZ", compressed);
+        // D: the folder, E: the image xorriso makes of it.
+        std::string folder = machine.hostPath("C:\\CD").string(), image = folder + ".iso";
+        std::string make = "xorriso -as mkisofs -quiet -J -o '" + image + "' '" + folder + "' 2>/dev/null";
+        if (std::system(make.c_str()) != 0)
+            std::abort();
+        machine.setMachineIni("Drives", "D", "cdrom:" + folder);
+        machine.setMachineIni("Drives", "E", "cdrom:" + image);
     }
 };
 
@@ -49,16 +59,18 @@ Stream& stream()
     return s;
 }
 
-void BM_ExpandFile(benchmark::State& state)
+void BM_ExpandFile(benchmark::State& state, const char* source)
 {
     Stream& s = stream();
     for (auto _ : state)
-        if (!ExpandFile("C:\\CD\\DATA.CAZ", "C:\\TEMP\\DATA.CAB", 0))
+        if (!ExpandFile(source, "C:\\TEMP\\DATA.CAB", 0))
             state.SkipWithError("ExpandFile failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ExpandedSize));
     state.counters["ratio"] = static_cast<double>(s.data.size()) / static_cast<double>(s.compressed.size());
 }
-BENCHMARK(BM_ExpandFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExpandFile, FixedDrive, "C:\\CD\\DATA.CAZ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExpandFile, CdFolder, "D:\\DATA.CAZ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExpandFile, CdImage, "E:\\DATA.CAZ")->Unit(benchmark::kMillisecond);
 
 void BM_ZlibUncompress(benchmark::State& state)
 {

@@ -2,11 +2,13 @@
  * bench_kernel.cpp -- the file layer under the loader's load: resolving a five-component CD path
  * whose host names are in lower case (found by a direct look-up) and in mixed case (found by reading
  * each directory) beside one spelled exactly as on the host, and the plain copy loop of 32000-byte
- * reads and writes beside the host's own read/write of the same file.
+ * reads and writes beside the host's own read/write of the same file. The same tree as an ISO 9660
+ * image (drive F:): resolving on it, and opening it, which every process of a run does once.
  */
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -16,6 +18,7 @@
 #include <windows.h>
 
 #include "TempMachine.h"
+#include "kernel/DiscImage.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +44,13 @@ struct CdTree {
         fs::create_directories(cd / "Mixed" / "Set1" / "Disk1" / "Win95");
         std::ofstream(cd / "Mixed" / "Set1" / "Disk1" / "Win95" / "Mirabe.Ini") << "[Splash]\r\n";
         std::ofstream(cd / "big.bin", std::ios::binary) << std::string(CopyBytes, 'b');
+        image = m.folder() / "cd.iso";
+        std::string make = "xorriso -as mkisofs -quiet -J -o '" + image.string() + "' '" + cd.string() + "' 2>/dev/null";
+        if (std::system(make.c_str()) != 0)
+            std::abort();
+        m.setMachineIni("Drives", "F", "cdrom:" + image.string());
     }
+    fs::path image;
 };
 
 CdTree& tree()
@@ -60,6 +69,18 @@ void BM_Resolve(benchmark::State& state, const char* dosPath)
 BENCHMARK_CAPTURE(BM_Resolve, LowerCaseTree, "E:\\ENU\\SET1\\DISK1\\WIN95\\MIRABE.INI");
 BENCHMARK_CAPTURE(BM_Resolve, MixedCaseTree, "E:\\MIXED\\SET1\\DISK1\\WIN95\\MIRABE.INI");
 BENCHMARK_CAPTURE(BM_Resolve, ExactCase, "E:\\enu\\set1\\disk1\\win95\\mirabe.ini");
+BENCHMARK_CAPTURE(BM_Resolve, DiscImage, "F:\\ENU\\SET1\\DISK1\\WIN95\\MIRABE.INI");
+
+void BM_OpenDiscImage(benchmark::State& state)
+{
+    const fs::path& image = tree().image;
+    for (auto _ : state) {
+        std::string error;
+        if (!mv::kernel::DiscImage::open(image, true, error))
+            state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_OpenDiscImage)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyThroughHandles(benchmark::State& state)
 {

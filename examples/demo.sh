@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The demo of `make demo`: the demo CD (assembled by the build into <build>/demo-cd) run by setup on
-# the demo machine <build>/demo-machine, which is made unless it exists and gets the demo viewer for
-# .txt documents.
+# The demo of `make demo`: the demo CD (assembled by the build into <build>/demo-cd), burnt by mvdisc
+# into the image <build>/demo-cd.iso, run by setup from that image on the demo machine
+# <build>/demo-machine, which is made unless it exists and gets the demo viewer for .txt documents.
 #   With a display ($DISPLAY set and openable): setup runs there and a person clicks through the menu.
 #   Without one: a scripted tour under mvrun's own X server: install, the refused second install,
 #   the user's guide and uninstall; it prints the trace and the snapshots in <build>/demo-shots/.
@@ -13,21 +13,24 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MV_BUILD_DIR:-$root/build}"
 bin="$build/bin"
-cd_image="$build/demo-cd"
+cd_folder="$build/demo-cd"
+cd_image="$build/demo-cd.iso"
 machine="$build/demo-machine"
 tours="$root/examples/demo-cd/tour"
 install_key='SOFTWARE\Morvane\Printers\IK\IK100\Install\InstallState'
 
-for tool in mvrun mvreg demoview; do
+for tool in mvrun mvreg mvdisc demoview; do
   if [ ! -x "$bin/$tool" ]; then
     echo "demo: $bin/$tool is missing; run 'make build' first" >&2
     exit 2
   fi
 done
-if [ ! -f "$cd_image/SETUP.EXE" ]; then
-  echo "demo: no demo CD in $cd_image; run 'make build' first" >&2
+if [ ! -f "$cd_folder/SETUP.EXE" ]; then
+  echo "demo: no demo CD in $cd_folder; run 'make build' first" >&2
   exit 2
 fi
+"$bin/mvdisc" --label IK100_DEMO "$cd_folder" "$cd_image"
+echo "demo: the demo CD burnt into $cd_image"
 bash "$root/examples/demo-cd/machine.sh" "$machine" "$bin"
 
 display_opens() {

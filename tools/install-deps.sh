@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libsqlite3-dev
+  zlib1g-dev libpng-dev libsqlite3-dev libiso9660-dev xorriso genisoimage help2man
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
   libx11-dev libxtst-dev xvfb x11-utils openbox
   python3 hyperfine

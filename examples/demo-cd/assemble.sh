@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Assembles the demo CD image from the sources beside this script and the built programs:
-#   SETUP.EXE and MVSETUP.INI at the root, and per language and disk set a Disk1 folder with its
+#   SETUP.EXE, MVSETUP.INI, AUTORUN.INF (the automatic start of Windows 95 and later) and the
+#   freedesktop autorun script (the same on Linux) at the root, and per language and disk set a Disk1 folder with its
 #   MVSETUP.INI, the loader with its manifest, the compressed installer, the uninstaller and the
 #   documents, and one menu folder per operating system with the menu, MIRABE.INI and pictures.
 #
@@ -31,7 +32,8 @@ stage="$(mktemp -d "$(dirname "$out")/.demo-cd-XXXXXX")"
 trap 'rm -rf "$stage"' EXIT
 
 cp "$bin/setup" "$stage/SETUP.EXE"
-cp "$src/MVSETUP.INI" "$src/README.TXT" "$stage/"
+cp "$src/MVSETUP.INI" "$src/README.TXT" "$src/AUTORUN.INF" "$stage/"
+cp "$root/tools/mvdisc/autorun.sh" "$stage/autorun"
 
 # The installer travels compressed: INSTALL.EXZ is what the loader expands into INSTALL.EXE.
 packed="$stage/.INSTALL.EXZ"

@@ -10,6 +10,7 @@
 
 #include "core/AsciiText.h"
 #include "DosPath.h"
+#include "DriveFiles.h"
 #include "Process.h"
 
 namespace mv::kernel {
@@ -58,9 +59,7 @@ bool setCurrentDirectory(char letter, const std::string& directory)
     char upper = core::asciiUpper(letter);
     std::string path = std::string{upper, ':'} + directory;
     auto resolved = resolveDosPath(path);
-    std::error_code ec;
-    if (!resolved || resolved->name.drive != upper || resolved->missing ||
-        !std::filesystem::is_directory(resolved->host, ec))
+    if (!resolved || resolved->name.drive != upper || !isDirectoryPath(*resolved))
         return false;
     std::string text = core::asciiUpper(resolved->name.text().substr(2));
     auto& dirs = state().perDrive;

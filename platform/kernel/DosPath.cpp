@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/AsciiText.h"
+#include "ImageDrives.h"
 #include "Process.h"
 
 namespace mv::kernel {
@@ -72,6 +73,26 @@ bool liesWithin(const fs::path& path, const fs::path& root)
     return r == root.end() || (std::next(r) == root.end() && r->empty());
 }
 
+// The components of the name looked up in the drive's disc image.
+bool resolveOnImage(ResolvedPath& resolved, const DosName& name)
+{
+    resolved.image = discImageOf(*resolved.drive);
+    if (!resolved.image)
+        return false;
+    resolved.entry = &resolved.image->root();
+    for (const auto& part : name.parts) {
+        const DiscEntry* next = resolved.missing || !resolved.entry->directory
+                                    ? nullptr
+                                    : resolved.image->child(*resolved.entry, part);
+        if (next)
+            resolved.entry = next;
+        else
+            ++resolved.missing;
+        resolved.host /= next ? next->name : part;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string DosName::text() const
@@ -126,6 +147,15 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
     ResolvedPath resolved;
     resolved.drive = drive;
     resolved.host = drive->host;
+    if (drive->image) {
+        if (!resolveOnImage(resolved, *name)) {
+            set(PathStatus::NoDisc);
+            return std::nullopt;
+        }
+        resolved.name = std::move(*name);
+        set(PathStatus::Ok);
+        return resolved;
+    }
     bool found = true, sawLink = false;
     fs::path deepest = drive->host;
     for (const auto& part : name->parts) {

@@ -11,6 +11,11 @@
  * On the host every existing component is looked up without regard to case, so a CD written as
  * MIRABE.INI answers to mirabe.ini; components that do not exist yet keep the caller's spelling.
  * Symbolic links on a drive are followed only while they lead to a place on the same drive.
+ *
+ * On an image drive the names are looked up in the disc's tree; the host path is then the image
+ * file followed by the disc's names, a path that exists nowhere on the host, so that a host call
+ * made on it by mistake fails instead of reaching some other file. DriveFiles.h answers for both
+ * kinds of drive.
  */
 #pragma once
 
@@ -20,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DiscImage.h"
 #include "Machine.h"
 
 namespace mv::kernel {
@@ -29,6 +35,7 @@ enum class PathStatus {
     BadName,    // not a DOS path: empty, '/', ':' inside, control characters
     NoDrive,    // the drive letter names no drive of the machine
     Escapes,    // a symbolic link on the drive leads off the drive, or dangles
+    NoDisc,     // the drive's disc image cannot be read
 };
 
 // A path in full form: drive letter (upper case) and the components below the root.
@@ -47,6 +54,9 @@ struct ResolvedPath {
     std::filesystem::path host;   // absolute host path
     const Drive* drive = nullptr;
     size_t missing = 0;           // trailing components of name that do not exist on the host
+    // Image drives: the disc, and its deepest entry that exists (the file itself when missing is 0).
+    const DiscImage* image = nullptr;
+    const DiscEntry* entry = nullptr;
 };
 
 std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status = nullptr);

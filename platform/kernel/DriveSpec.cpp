@@ -3,7 +3,8 @@
  *
  * TYPE is cdrom, fixed, removable, network or none. DEVICE-TYPE is the DOS device type (0-9) that
  * Get Device Parameters reports; it defaults to 7 (1.44 MB diskette) for removable drives and to 5
- * (fixed disk) otherwise. The host path is the rest of the text, so it may itself hold colons.
+ * (fixed disk) otherwise. The host path is the rest of the text, so it may itself hold colons. A
+ * CD-ROM drive's host path may name an ISO 9660 image file instead of a folder.
  */
 #include "core/AsciiText.h"
 #include "MachineFormat.h"
@@ -83,6 +84,12 @@ std::optional<Drive> parseDriveSpec(char letter, const std::string& text, const 
     // A trailing separator would make the drive's root compare unequal to the folder itself.
     if (drive.host.has_relative_path() && drive.host.filename().empty())
         drive.host = drive.host.parent_path();
+    std::error_code ec;
+    drive.image = fs::is_regular_file(drive.host, ec);
+    if (drive.image && drive.kind != DriveKind::Cdrom) {
+        error = "drive " + std::string(1, drive.letter) + ": only a CD-ROM drive can be a disc image";
+        return std::nullopt;
+    }
     return drive;
 }
 

@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include "ImageDrives.h"
 #include "Machine.h"
 #include "Process.h"
 
@@ -151,10 +152,18 @@ BOOL WINAPI DosGetDiskFree(int nDrive, DOSDISKFREE* lpFree)
         return FALSE;
     uint64_t total = 0, available = 0;
     struct statvfs fs {};
-    if (statvfs(drive->host.c_str(), &fs) != 0)
-        return FALSE;
-    total = uint64_t(fs.f_blocks) * fs.f_frsize;
-    available = uint64_t(fs.f_bavail) * fs.f_frsize;
+    if (drive->image) {
+        // A disc is as large as its volume, however much room the host has around the image.
+        const DiscImage* image = discImageOf(*drive);
+        if (!image)
+            return FALSE;
+        total = image->volumeBytes();
+    } else {
+        if (statvfs(drive->host.c_str(), &fs) != 0)
+            return FALSE;
+        total = uint64_t(fs.f_blocks) * fs.f_frsize;
+        available = uint64_t(fs.f_bavail) * fs.f_frsize;
+    }
     if (const Diskette* d = disketteOf(*drive)) {
         uint64_t used = bytesUsedBelow(drive->host);
         total = disketteBytes(*d);

@@ -6,7 +6,7 @@
  * system and archive are accepted and forgotten. Directories never get the read-only attribute: on
  * the host it would keep files from being made in them, which DOS does not do. Nothing on a CD-ROM
  * drive can be changed: attributes, new and removed directories, deletions and streams opened for
- * writing all fail there.
+ * writing all fail there. Files and directories on a disc image answer from the disc's tree.
  */
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 
 #include "core/AsciiText.h"
 #include "DosTime.h"
+#include "DriveFiles.h"
 #include "HostFile.h"
 #include "Process.h"
 #include "ShareModes.h"
@@ -30,16 +31,16 @@ namespace {
 constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t DirectoryMode = 0777;   // reduced by the umask
 
-// The host path of an existing file or directory; nullopt for wildcards and anything unresolved.
-std::optional<ResolvedPath> existing(LPCSTR path, struct stat& st)
+// An existing file or directory and what it is; nullopt for wildcards and anything unresolved.
+std::optional<ResolvedPath> existing(LPCSTR path, PathFacts& facts)
 {
     if (!path || hasWildcard(path))
         return std::nullopt;
     auto resolved = resolveDosPath(path);
-    if (!resolved || resolved->missing || stat(resolved->host.c_str(), &st) != 0)
+    auto found = resolved ? pathFacts(*resolved) : std::nullopt;
+    if (!found)
         return std::nullopt;
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return std::nullopt;   // devices and pipes have no DOS counterpart
+    facts = *found;
     return resolved;
 }
 
@@ -54,18 +55,18 @@ bool isCurrentDirectory(const ResolvedPath& path)
 
 BOOL WINAPI DosGetFileStatus(LPCSTR lpPath, DOSFILESTATUS* lpStatus)
 {
-    struct stat st {};
-    if (!existing(lpPath, st))
+    PathFacts facts;
+    if (!existing(lpPath, facts))
         return FALSE;
     if (lpStatus) {
         DOSFILESTATUS status{};
-        if (S_ISDIR(st.st_mode)) {
+        if (facts.directory) {
             status.attributes = DOS_ATTR_DIRECTORY;
         } else {
-            status.attributes = DOS_ATTR_ARCHIVE | (isReadOnly(st) ? DOS_ATTR_READONLY : 0);
-            status.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<DWORD>(st.st_size);
+            status.attributes = DOS_ATTR_ARCHIVE | (facts.readOnly ? DOS_ATTR_READONLY : 0);
+            status.size = facts.size > 0xFFFFFFFFULL ? 0xFFFFFFFFu : static_cast<DWORD>(facts.size);
         }
-        DosStamp stamp = dosStampOf(st.st_mtime);
+        DosStamp stamp = dosStampOf(facts.modified);
         status.date = stamp.date;
         status.time = stamp.time;
         *lpStatus = status;
@@ -75,11 +76,12 @@ BOOL WINAPI DosGetFileStatus(LPCSTR lpPath, DOSFILESTATUS* lpStatus)
 
 BOOL WINAPI DosSetFileAttributes(LPCSTR lpPath, WORD wAttributes)
 {
+    PathFacts facts;
+    auto path = existing(lpPath, facts);
     struct stat st {};
-    auto path = existing(lpPath, st);
-    if (!path || onReadOnlyMedium(*path))
+    if (!path || onReadOnlyMedium(*path) || stat(path->host.c_str(), &st) != 0)
         return FALSE;
-    if (S_ISDIR(st.st_mode))
+    if (facts.directory)
         return TRUE;
     mode_t mode = st.st_mode & 07777;
     mode = (wAttributes & DOS_ATTR_READONLY) ? (mode & ~WriteBits) : (mode | S_IWUSR);
@@ -99,10 +101,10 @@ BOOL WINAPI DosMakeDirectory(LPCSTR lpPath)
 
 BOOL WINAPI DosRemoveDirectory(LPCSTR lpPath)
 {
-    struct stat st {};
-    auto path = existing(lpPath, st);
+    PathFacts facts;
+    auto path = existing(lpPath, facts);
     // DOS refuses to remove a drive's root and the current directory.
-    if (!path || onReadOnlyMedium(*path) || !S_ISDIR(st.st_mode) || path->name.parts.empty() ||
+    if (!path || onReadOnlyMedium(*path) || !facts.directory || path->name.parts.empty() ||
         isCurrentDirectory(*path))
         return FALSE;
     return rmdir(path->host.c_str()) == 0;
@@ -110,9 +112,9 @@ BOOL WINAPI DosRemoveDirectory(LPCSTR lpPath)
 
 BOOL WINAPI DosDeleteFile(LPCSTR lpPath)
 {
-    struct stat st {};
-    auto path = existing(lpPath, st);
-    if (!path || onReadOnlyMedium(*path) || !S_ISREG(st.st_mode) || isReadOnly(st) ||
+    PathFacts facts;
+    auto path = existing(lpPath, facts);
+    if (!path || onReadOnlyMedium(*path) || facts.directory || facts.readOnly ||
         fileIsInUse(path->host.c_str()))
         return FALSE;
     return unlink(path->host.c_str()) == 0;
@@ -128,9 +130,11 @@ FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
     bool writes = std::strpbrk(lpMode, "wa+") != nullptr;
     if (writes && onReadOnlyMedium(*path))
         return nullptr;
-    struct stat st {};
-    if (stat(path->host.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (writes && isReadOnly(st))))
+    auto facts = pathFacts(*path);
+    if (facts && (facts->directory || (writes && facts->readOnly)))
         return nullptr;
+    if (path->image)
+        return facts && lpMode[0] == 'r' ? openDiscStream(*path->image, *path->entry) : nullptr;
     // fopen's mode as open() flags, so that a new file gets the permissions of its kind (a program
     // file is created executable); close-on-exec, so programs started later do not inherit it.
     bool update = std::strchr(lpMode, '+') != nullptr;

@@ -13,13 +13,26 @@
 
 #include <windows.h>
 
+#include "DiscImage.h"
+
 namespace mv::kernel {
+
+// A file of a disc image open for reading: the reads go to its extent in the image.
+struct DiscFile {
+    const DiscImage* image = nullptr;
+    const DiscEntry* entry = nullptr;
+    uint64_t position = 0;
+};
 
 class OpenDosFile {
 public:
     // onReadOnlyMedium: the file lies on a CD-ROM drive, so not even its date may change.
     OpenDosFile(int fd, bool canRead, bool canWrite, bool onReadOnlyMedium = false)
         : fd_(fd), canRead_(canRead), canWrite_(canWrite), onReadOnlyMedium_(onReadOnlyMedium)
+    {
+    }
+    explicit OpenDosFile(DiscFile disc)
+        : fd_(-1), canRead_(true), canWrite_(false), onReadOnlyMedium_(true), disc_(disc), onDisc_(true)
     {
     }
     ~OpenDosFile();
@@ -30,12 +43,16 @@ public:
     bool canRead() const { return canRead_; }
     bool canWrite() const { return canWrite_; }
     bool onReadOnlyMedium() const { return onReadOnlyMedium_; }
+    // The disc file when the file lies on a disc image (fd() is then -1).
+    DiscFile* disc() { return onDisc_ ? &disc_ : nullptr; }
 
 private:
     int fd_;
     bool canRead_;
     bool canWrite_;
     bool onReadOnlyMedium_;
+    DiscFile disc_;
+    bool onDisc_ = false;
 };
 
 class FileTable {

@@ -11,6 +11,8 @@ int missingPathError(const ResolvedPath& path)
 {
     if (path.missing != 1)
         return dos_error::PathNotFound;
+    if (path.image)
+        return path.entry->directory ? dos_error::FileNotFound : dos_error::PathNotFound;
     struct stat parent {};
     return stat(path.host.parent_path().c_str(), &parent) == 0 && S_ISDIR(parent.st_mode) ? dos_error::FileNotFound
                                                                                          : dos_error::PathNotFound;
@@ -18,22 +20,28 @@ int missingPathError(const ResolvedPath& path)
 
 int unresolvedPathError(PathStatus status)
 {
-    // A link that leads off its drive is there but may not be used.
+    // A link that leads off its drive is there but may not be used; a drive whose disc cannot be read
+    // has no paths at all.
     return status == PathStatus::Escapes ? dos_error::AccessDenied : dos_error::PathNotFound;
+}
+
+bool hasProgramExtension(std::string_view path)
+{
+    size_t dot = path.find_last_of("./\\");
+    if (dot == std::string_view::npos || path[dot] != '.')
+        return false;
+    std::string_view extension = path.substr(dot + 1);
+    for (const char* program : {"exe", "com", "bat", "pif"})
+        if (core::equalsNoCase(extension, program))
+            return true;
+    return false;
 }
 
 mode_t newFileMode(std::string_view hostPath)
 {
     constexpr mode_t DataFile = 0666;
     constexpr mode_t ProgramFile = 0777;
-    size_t dot = hostPath.find_last_of("./");
-    if (dot == std::string_view::npos || hostPath[dot] != '.')
-        return DataFile;
-    std::string_view extension = hostPath.substr(dot + 1);
-    for (const char* program : {"exe", "com", "bat", "pif"})
-        if (core::equalsNoCase(extension, program))
-            return ProgramFile;
-    return DataFile;
+    return hasProgramExtension(hostPath) ? ProgramFile : DataFile;
 }
 
 } // namespace mv::kernel

@@ -31,9 +31,12 @@ inline bool onReadOnlyMedium(const ResolvedPath& path) { return path.drive && pa
 
 inline bool hasWildcard(std::string_view path) { return path.find_first_of("?*") != std::string_view::npos; }
 
-// Permission bits for a file the programs create (reduced by the umask). DOS knows a program by its
-// extension, so a file created as .EXE, .COM, .BAT or .PIF can be started at once, as an installer
-// that a loader has just expanded must be; every other file is not executable.
+// DOS knows a program by its extension: .EXE, .COM, .BAT or .PIF.
+bool hasProgramExtension(std::string_view path);
+
+// Permission bits for a file the programs create (reduced by the umask). A file created with a
+// program's extension can be started at once, as an installer that a loader has just expanded must
+// be; every other file is not executable.
 mode_t newFileMode(std::string_view hostPath);
 
 // The DOS error for a path that resolved but does not exist: file not found when only the last

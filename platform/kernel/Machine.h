@@ -3,7 +3,7 @@
  * drives.
  *
  *   [Windows]     Version=3.95  NT=0  Directory=C:\WINDOWS
- *   [Drives]      C=fixed:drives/c   E=cdrom:/srv/cd   A=removable:7:drives/a
+ *   [Drives]      C=fixed:drives/c   E=cdrom:/srv/cd   A=removable:7:drives/a   F=cdrom:/srv/disc.iso
  *   [Environment] TEMP=C:\TEMP
  *   [Display]     BitsPerPixel=24  Width=640  Height=480
  *   [Memory]      BaseKB=640  ExtendedKB=15360
@@ -29,7 +29,8 @@ struct Drive {
     char letter = 'C';            // upper case
     DriveKind kind = DriveKind::Fixed;
     int deviceType = 5;           // DOS device type: 5 fixed disk, 7 1.44 MB diskette, ...
-    std::filesystem::path host;   // absolute host folder that holds the drive's root
+    std::filesystem::path host;   // absolute host folder that holds the drive's root, or the disc image
+    bool image = false;           // host is an ISO 9660 image file (CD-ROM drives only), read in place
 };
 
 struct WindowsVersion {

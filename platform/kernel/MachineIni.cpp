@@ -107,7 +107,7 @@ bool MachineLoader::load(const fs::path& folder, Machine& machine, std::string& 
             if (drive->host.empty())
                 continue;
             std::error_code ec;
-            if (!fs::is_directory(drive->host, ec))
+            if (!drive->image && !fs::is_directory(drive->host, ec))
                 return fail(lineNumber, "host folder " + drive->host.string() + " of drive " +
                                             std::string(1, drive->letter) + ": is not a folder");
             machine.drives_.push_back(*drive);

@@ -20,6 +20,7 @@
 
 #include "core/AsciiText.h"
 #include "DosPath.h"
+#include "DriveFiles.h"
 #include "FileTable.h"
 #include "HostFile.h"
 #include "ShareModes.h"
@@ -67,6 +68,13 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool crea
     if (handle == HFILE_ERROR)
         return fail(of, dos_error::AccessDenied);
     return handle;
+}
+
+// A file of a disc image, for reading; sharing modes have nothing to guard on a disc nobody writes.
+HFILE openOnDisc(OFSTRUCT& of, const ResolvedPath& path)
+{
+    HFILE handle = openFiles().add(std::make_unique<OpenDosFile>(DiscFile{path.image, path.entry}));
+    return handle == HFILE_ERROR ? fail(of, dos_error::AccessDenied) : handle;
 }
 
 HFILE deleteFile(OFSTRUCT& of, const ResolvedPath& path)
@@ -124,24 +132,24 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
     bool changes = (wStyle & (OF_DELETE | OF_CREATE)) || (wStyle & AccessBits) != OF_READ;
     if (changes && onReadOnlyMedium(*path))
         return fail(of, dos_error::AccessDenied);
-    struct stat st {};
-    bool exists = stat(path->host.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
+    auto facts = pathFacts(*path);
+    bool exists = facts.has_value();
+    if (exists && facts->directory)
         return fail(of, dos_error::AccessDenied);
 
     if (wStyle & OF_DELETE)
         return deleteFile(of, *path);
     if (wStyle & OF_CREATE) {
-        if (exists && isReadOnly(st))
+        if (exists && facts->readOnly)
             return fail(of, dos_error::AccessDenied);
         return openHost(of, *path, wStyle & (AccessBits | ShareBits), true);
     }
     if (!exists)
         return fail(of, missingPathError(*path));
     unsigned access = wStyle & AccessBits;
-    if (access != OF_READ && isReadOnly(st))
+    if (access != OF_READ && facts->readOnly)
         return fail(of, dos_error::AccessDenied);
-    HFILE handle = openHost(of, *path, wStyle & (AccessBits | ShareBits), false);
+    HFILE handle = path->image ? openOnDisc(of, *path) : openHost(of, *path, wStyle & (AccessBits | ShareBits), false);
     if (handle != HFILE_ERROR && (wStyle & OF_EXIST)) {
         openFiles().close(handle);   // OF_EXIST opens and closes again; the result says it worked
     }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DosPath.h"
+#include "DriveFiles.h"
 #include "Machine.h"
 #include "Process.h"
 #include "Trace.h"
@@ -49,12 +50,6 @@ bool hasExtension(const DosName& name)
     return !name.parts.empty() && name.parts.back().find('.') != std::string::npos;
 }
 
-bool isRegularFile(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
 // The program file of a WinExec command: a DOS path against the current drive and directory; a name
 // without extension gets ".EXE" when that file exists.
 ProgramFile findProgram(std::string_view program)
@@ -69,19 +64,21 @@ ProgramFile findProgram(std::string_view program)
         return failed(kExecPathNotFound);
     if (!hasExtension(resolved->name)) {
         auto withExe = resolveDosPath(std::string(program) + ".EXE");
-        if (withExe && withExe->missing == 0 && isRegularFile(withExe->host))
+        if (withExe && isFilePath(*withExe))
             resolved = std::move(withExe);
     }
     if (resolved->missing > 0)
         return failed(kExecFileNotFound);
-    std::error_code ec;
-    if (fs::is_directory(resolved->host, ec))
+    if (isDirectoryPath(*resolved))
         return failed(kExecFileNotFound);
-    if (!isRegularFile(resolved->host) || ::access(resolved->host.c_str(), X_OK) != 0)
+    if (!mayExecute(*resolved))
+        return failed(kExecNotAProgram);
+    auto host = executableHostFile(*resolved);
+    if (!host)
         return failed(kExecNotAProgram);
     ProgramFile found;
     found.dosPath = resolved->name.text();
-    found.host = resolved->host;
+    found.host = *host;
     return found;
 }
 
@@ -102,10 +99,12 @@ UINT codeOfExecError(int error)
 fs::path workingFolder()
 {
     char drive = currentDrive();
-    if (auto resolved = resolveDosPath(std::string{drive, ':'} + currentDirectory(drive)); resolved && resolved->missing == 0)
+    if (auto resolved = resolveDosPath(std::string{drive, ':'} + currentDirectory(drive));
+        resolved && !resolved->image && resolved->missing == 0)
         return resolved->host;
+    // A disc image has no host folder: the program starts in the host's root, out of everyone's way.
     const Drive* d = Machine::current().drive(drive);
-    return d ? d->host : fs::path("/");
+    return d && !d->image ? d->host : fs::path("/");
 }
 
 std::vector<std::string> childEnvironment(const std::string& dosPath, std::string_view tail, int show)

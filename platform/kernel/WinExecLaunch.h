@@ -6,7 +6,9 @@
  * (its DOS path), MV_CMDLINE (the command tail, byte for byte), MV_SHOW, the machine and its run
  * overrides, the current drive and directories, the trace file and the start of the run; every other
  * variable, the MV_ settings of the run included, passes through unchanged. Its host working
- * directory is the host folder of its current DOS directory. No shell is involved: the program file
+ * directory is the host folder of its current DOS directory (the host's root when that lies on a
+ * disc image, which has no host folder). A program on a disc image runs from its read-only copy in
+ * the machine's cache (see DriveFiles.h). No shell is involved: the program file
  * is executed directly, the tail travels in MV_CMDLINE (and, split at blanks, as argv[1..] for the
  * convenience of host scripts).
  */

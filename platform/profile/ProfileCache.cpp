@@ -7,7 +7,7 @@
  * twice within one tick with the same size would look unchanged. A parse is therefore trusted on
  * its identity alone only once the file's times lie safely in the past; until then every read reads
  * the file again and compares its bytes with those that were parsed, and parses only when they
- * differ.
+ * differ. A file on a disc image is read through the kernel's drive files, from its extent.
  */
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "ProfileStore.h"
+#include "kernel/DriveFiles.h"
 
 namespace mv::profile {
 namespace {
@@ -109,11 +110,51 @@ void evictOldest(Cache& c)
         c.files.erase(oldest);
 }
 
+// Keeps a new parse, making room for it when the cache is full. The caller holds the lock.
+void remember(Cache& c, const std::string& hostPath, CachedFile entry)
+{
+    entry.lastUse = ++c.uses;
+    if (!c.files.count(hostPath) && c.files.size() >= kMaxCachedFiles)
+        evictOldest(c);
+    c.files[hostPath] = std::move(entry);
+}
+
+// A file on a disc image cannot change while the image is mounted: its identity is the image's and
+// the file's place in it, and its parse is settled at once.
+bool loadDiscProfile(const std::string& hostPath, const kernel::ResolvedPath& file,
+                     std::shared_ptr<const ProfileDocument>& document)
+{
+    if (file.missing)
+        return true;   // a missing file reads as an empty one
+    FileIdentity identity{file.image->device(), file.image->inode(), static_cast<off_t>(file.entry->size),
+                          static_cast<int64_t>(file.entry->offset), 0};
+    Cache& c = cache();
+    std::lock_guard guard(c.lock);
+    auto found = c.files.find(hostPath);
+    if (found != c.files.end() && found->second.identity == identity) {
+        found->second.lastUse = ++c.uses;
+        document = found->second.document;
+        return true;
+    }
+    std::string bytes;
+    if (!kernel::readWholeFile(file, bytes))
+        return false;
+    CachedFile entry;
+    entry.identity = identity;
+    entry.settled = true;
+    entry.document = std::make_shared<ProfileDocument>(ProfileDocument::parse(bytes));
+    document = entry.document;
+    remember(c, hostPath, std::move(entry));
+    return true;
+}
+
 } // namespace
 
 bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document)
 {
     document = emptyDocument();
+    if (auto disc = kernel::discFileOfHostPath(hostPath))
+        return loadDiscProfile(hostPath, *disc, document);
     Cache& c = cache();
     struct stat st {};
     if (stat(hostPath.c_str(), &st) != 0) {
@@ -163,11 +204,8 @@ bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const Profi
     entry.document = std::make_shared<ProfileDocument>(ProfileDocument::parse(bytes));
     if (!settled)
         entry.bytes = std::move(bytes);
-    entry.lastUse = ++c.uses;
     document = entry.document;
-    if (found == c.files.end() && c.files.size() >= kMaxCachedFiles)
-        evictOldest(c);
-    c.files[hostPath] = std::move(entry);
+    remember(c, hostPath, std::move(entry));
     return true;
 }
 

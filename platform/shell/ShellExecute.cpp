@@ -14,6 +14,7 @@
 #include "core/HandleTable.h"
 #include "core/AsciiText.h"
 #include "kernel/DosPath.h"
+#include "kernel/DriveFiles.h"
 #include "kernel/Machine.h"
 #include "kernel/Process.h"
 #include "kernel/Trace.h"
@@ -64,10 +65,9 @@ Located locateFile(const char* file, const char* directory)
         out.error = status == k::PathStatus::BadName ? kFileNotFound : kPathNotFound;
         return out;
     }
-    std::error_code ec;
     if (resolved->missing > 1)
         out.error = kPathNotFound;
-    else if (resolved->missing == 1 || !std::filesystem::is_regular_file(resolved->host, ec))
+    else if (resolved->missing == 1 || !k::isFilePath(*resolved))
         out.error = kFileNotFound;
     else
         out.dosPath = mv::core::asciiUpper(resolved->name.text());   // DOS reports full names in capitals
@@ -151,8 +151,7 @@ public:
     bool enter(const char* directory)
     {
         auto resolved = k::resolveDosPath(directory);
-        std::error_code ec;
-        if (!resolved || resolved->missing > 0 || !std::filesystem::is_directory(resolved->host, ec))
+        if (!resolved || !k::isDirectoryPath(*resolved))
             return false;
         newDrive_ = resolved->name.drive;
         newDriveBefore_ = k::currentDirectory(newDrive_);

@@ -14,6 +14,14 @@ def check(condition, message):
         failures.append(message)
 
 
+def outcome(name):
+    """Prints every failure and the verdict ("NAME: passed"); the script's exit status."""
+    for failure in failures:
+        print("FAIL:", failure)
+    print("%s: %s" % (name, "failed" if failures else "passed"))
+    return 1 if failures else 0
+
+
 def read_trace(path):
     """The events of a trace file (none when the run wrote no trace); every line must carry the
     fields that all events have."""

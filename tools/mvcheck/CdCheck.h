@@ -1,7 +1,7 @@
 /*
- * CdCheck.h -- the whole check of a CD tree: the tree is mounted as drive E: of a throw-away
+ * CdCheck.h -- the whole check of a CD tree or disc image: it is mounted as drive E: of a throw-away
  * machine, then setup's settings, every menu setup can start and every loader start of those menus
- * are checked as the programs would read them.
+ * are checked as the programs would read them, and the disc itself (names, AUTORUN.INF, size).
  */
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace mv::mvcheck {
 
-// False with a one-line reason when the tree cannot be mounted (not a folder, no machine).
+// False with a one-line reason when the tree cannot be mounted (no folder or readable image, no machine).
 bool checkCd(const std::filesystem::path& hostRoot, Findings& findings, std::string& error);
 
 } // namespace mv::mvcheck

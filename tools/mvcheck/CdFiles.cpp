@@ -1,21 +1,17 @@
 /*
  * CdFiles.cpp -- see CdFiles.h. Every test goes through the platform layer (profile functions,
- * FileExists, EnsureDirectory, MvDosToHostPath), so names match without regard to case exactly
- * as on the machine the CD runs on.
+ * FileExists, EnsureDirectory, the kernel's drive files), so names match without regard to case
+ * exactly as on the machine the CD runs on, on a folder and on a disc image alike.
  */
 #include "CdFiles.h"
 
-#include <unistd.h>
-
 #include <mvcommon.h>
-#include <mvplatform.h>
 
-#include "HostFiles.h"
 #include "core/AsciiText.h"
+#include "kernel/DriveFiles.h"
 
 namespace mv::mvcheck {
 
-using mvpack::readHostFile;
 
 namespace {
 
@@ -122,15 +118,14 @@ std::string findProgramFile(const std::string& program)
 
 bool isExecutable(const std::string& dosPath)
 {
-    char host[4096];
-    return MvDosToHostPath(dosPath.c_str(), host, sizeof host) && ::access(host, X_OK) == 0;
+    auto resolved = kernel::resolveDosPath(dosPath);
+    return resolved && kernel::mayExecute(*resolved);
 }
 
 bool readCdFile(const std::string& dosPath, std::string& bytes)
 {
-    char host[4096];
-    std::string error;
-    return MvDosToHostPath(dosPath.c_str(), host, sizeof host) && readHostFile(host, bytes, error);
+    auto resolved = kernel::resolveDosPath(dosPath);
+    return resolved && kernel::readWholeFile(*resolved, bytes);
 }
 
 } // namespace mv::mvcheck

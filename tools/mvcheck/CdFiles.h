@@ -42,7 +42,7 @@ Command splitCommand(const std::string& commandLine);
 // What WinExec would find for a program path: the file itself, or with ".EXE" added when the name
 // has no extension. Empty when neither exists.
 std::string findProgramFile(const std::string& program);
-// Whether the host file behind a DOS path may be executed (WinExec refuses it otherwise).
+// Whether WinExec may start the file behind a DOS path (it refuses it otherwise).
 bool isExecutable(const std::string& dosPath);
 // The whole content of the file behind a DOS path; false when it cannot be read.
 bool readCdFile(const std::string& dosPath, std::string& bytes);

@@ -20,6 +20,7 @@ struct VersionKey {
     const char* windows;
 };
 // The keys of [OperatingSystem_Map], one per Windows version setup tells apart.
+// Windows 3.1 comes first: the names it reads are checked apart.
 constexpr VersionKey versionKeys[] = {{"31", "Windows 3.1"}, {"95", "Windows 95"}, {"nt4", "Windows NT 4"}};
 
 // Setup cuts a Count to this many numbered keys before it reads them.
@@ -68,6 +69,7 @@ public:
     }
 
     std::vector<MenuSite> run();
+    const std::vector<std::string>& windows31DiskSets() const { return windows31Sets_; }
 
 private:
     void error(const std::string& text) { findings_.error(ini_, text); }
@@ -94,6 +96,7 @@ private:
     std::vector<Choice> choices_;          // versions that lead to a listed disk set
     std::vector<std::string> languages_;   // language directories setup can end in
     std::vector<MenuSite> sites_;
+    std::vector<std::string> windows31Sets_;   // disk set directories that Windows 3.1 reads
 };
 
 bool SetupChecker::readOperatingSystems()
@@ -260,22 +263,35 @@ void SetupChecker::readLanguages()
 void SetupChecker::addSites()
 {
     // The Windows versions that lead to each menu directory, so each directory is judged once.
-    std::vector<std::pair<const Choice*, std::vector<std::string>>> targets;
+    struct Target {
+        const Choice* choice;
+        std::vector<std::string> versions;
+        bool windows31;
+    };
+    std::vector<Target> targets;
     for (const Choice& c : choices_) {
-        auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) {
-            return equalNoCase(t.first->os, c.os) && equalNoCase(t.first->diskSet, c.diskSet);
+        auto it = std::find_if(targets.begin(), targets.end(), [&](const Target& t) {
+            return equalNoCase(t.choice->os, c.os) && equalNoCase(t.choice->diskSet, c.diskSet);
         });
-        if (it == targets.end())
-            targets.push_back({&c, {c.version->windows}});
-        else
-            it->second.push_back(c.version->windows);
+        bool windows31 = c.version == &versionKeys[0];
+        if (it == targets.end()) {
+            targets.push_back({&c, {c.version->windows}, windows31});
+        } else {
+            it->versions.push_back(c.version->windows);
+            it->windows31 = it->windows31 || windows31;
+        }
     }
     for (const std::string& language : languages_) {
         std::string languageDir = joinDos(root_, language);
         if (cdrom_ && !isDirectory(languageDir))
             continue;   // reported with the language list
-        for (const auto& [c, versions] : targets) {
-            std::string disk = joinDos(joinDos(languageDir, c->diskSet), "Disk1");
+        for (const auto& [c, versions, windows31] : targets) {
+            std::string diskSet = joinDos(languageDir, c->diskSet);
+            std::string disk = joinDos(diskSet, "Disk1");
+            if (cdrom_ && windows31 && isDirectory(diskSet) &&
+                std::none_of(windows31Sets_.begin(), windows31Sets_.end(),
+                             [&](const std::string& d) { return equalNoCase(d, diskSet); }))
+                windows31Sets_.push_back(diskSet);
             std::string directory = cdrom_ ? joinDos(disk, c->os) : joinDos(root_, c->os);
             std::string menu = joinDos(directory, "mirabe.exe");
             std::string pick = "setup picks it on " + spokenList(versions) + (cdrom_ ? " for language " + language : "");
@@ -313,9 +329,13 @@ std::vector<MenuSite> SetupChecker::run()
 
 } // namespace
 
-std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings)
+std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings, std::vector<std::string>* windows31DiskSets)
 {
-    return SetupChecker(root, findings).run();
+    SetupChecker checker(root, findings);
+    std::vector<MenuSite> sites = checker.run();
+    if (windows31DiskSets)
+        *windows31DiskSets = checker.windows31DiskSets();
+    return sites;
 }
 
 } // namespace mv::mvcheck

@@ -21,7 +21,10 @@ struct MenuSite {
 };
 
 // Checks root\mvsetup.ini (root is the CD's drive root, "E:\") and returns the menus setup can
-// start whose program is there, each directory once.
-std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings);
+// start whose program is there, each directory once. windows31DiskSets, when given, receives the
+// disk set directories (E:\enu\set1) that setup picks on Windows 3.1 and that exist, whatever
+// they hold.
+std::vector<MenuSite> checkSetup(const std::string& root, Findings& findings,
+                                 std::vector<std::string>* windows31DiskSets = nullptr);
 
 } // namespace mv::mvcheck

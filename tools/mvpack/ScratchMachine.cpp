@@ -8,6 +8,7 @@
 
 #include <mvplatform.h>
 
+#include "kernel/ImageDrives.h"
 #include "kernel/Machine.h"
 #include "kernel/MachineFormat.h"
 
@@ -27,8 +28,8 @@ bool ScratchMachine::open(const fs::path& hostFolder, char letter, std::string& 
 {
     std::error_code ec;
     fs::path root = fs::absolute(hostFolder, ec);
-    if (ec || !fs::is_directory(root, ec)) {
-        error = hostFolder.string() + " is not a folder";
+    if (ec || !(fs::is_directory(root, ec) || fs::is_regular_file(root, ec))) {
+        error = hostFolder.string() + " is neither a folder nor a disc image";
         return false;
     }
     std::string pattern = (fs::temp_directory_path(ec) / "mvauthor-XXXXXX").string();
@@ -47,6 +48,8 @@ bool ScratchMachine::open(const fs::path& hostFolder, char letter, std::string& 
     if (!drive)
         return false;
     kernel::Machine::current().mountDrive(*drive);
+    if (drive->image && !kernel::discImageOf(*drive, &error))
+        return false;
     return true;
 }
 

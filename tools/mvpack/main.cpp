@@ -22,6 +22,7 @@
 #include "PackedStream.h"
 #include "Packer.h"
 #include "ScratchMachine.h"
+#include "ToolInfo.h"
 #include "core/AsciiText.h"
 
 namespace {
@@ -33,8 +34,22 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-constexpr const char* Usage =
-    "usage: mvpack FILE... | mvpack -o OUT FILE | mvpack --check PACKED ORIGINAL | mvpack --list MANIFEST SECTION";
+const char* const Help =
+    "Usage: mvpack FILE...\n"
+    "  or:  mvpack -o OUT FILE\n"
+    "  or:  mvpack --check PACKED ORIGINAL\n"
+    "  or:  mvpack --list MANIFEST SECTION\n"
+    "Pack files as the loader expects them: each FILE beside itself under the loader's name rule\n"
+    "(SETUP.EXE -> SETUP.EXZ, a zlib stream), printing FILE -> PACKED (SIZE -> SIZE bytes).\n"
+    "\n"
+    "  -o OUT                  pack the one FILE into OUT\n"
+    "      --check PACKED ORIGINAL   tell whether PACKED expands to ORIGINAL\n"
+    "      --list MANIFEST SECTION   print the source files a KODALO.INI section needs\n"
+    "      --help              display this help and exit\n"
+    "      --version           output version information and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 a host error (or, for --check, a packed file that does not expand to\n"
+    "the original), 2 a mistake of the user.\n";
 
 int usage(const std::string& reason)
 {
@@ -141,14 +156,12 @@ int list(const std::string& manifestPath, const std::string& section)
 
 int main(int argc, char** argv)
 {
+    if (mv::tools::answerStandardOption(argc, argv, "mvpack", Help))
+        return ExitOk;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return usage("no FILE given");
     const std::string& first = args[0];
-    if (first == "--help" || first == "-h") {
-        std::cout << Usage << "\n";
-        return ExitOk;
-    }
     if (first == "--check")
         return args.size() == 3 ? check(args[1], args[2]) : usage("--check takes PACKED and ORIGINAL");
     if (first == "--list")

@@ -14,11 +14,30 @@
 #include <mvplatform.h>
 
 #include "Commands.h"
+#include "ToolInfo.h"
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: mvreg [--machine DIR] list [KEY] | get KEY | set KEY VALUE | delete KEY | export [KEY] | import FILE";
+const char* const Help =
+    "Usage: mvreg [--machine DIR] COMMAND [OPERAND]...\n"
+    "Read and change the registration database of a machine, with the Reg calls the programs make.\n"
+    "\n"
+    "Commands:\n"
+    "  list [KEY]          subkey names of KEY (the root when left out), one a line\n"
+    "  get KEY             the text value of KEY\n"
+    "  set KEY VALUE       set the value, creating every missing level of KEY\n"
+    "  delete KEY          delete KEY with all its subkeys\n"
+    "  export [KEY]        the subtree of KEY (all of it when left out) as REGEDIT4 text\n"
+    "  import FILE         apply such a text, checked whole before anything changes\n"
+    "\n"
+    "Options:\n"
+    "      --machine DIR   the machine folder (default: the user's default machine)\n"
+    "      --help          display this help and exit\n"
+    "      --version       output version information and exit\n"
+    "\n"
+    "KEY is a backslash-separated path below HKEY_CLASSES_ROOT, such as SOFTWARE\\Morvane.\n"
+    "\n"
+    "Exit status: 0 done, 1 a database that cannot be opened or read, 2 a mistake of the user.\n";
 
 int usage(const std::string& reason)
 {
@@ -31,11 +50,9 @@ int usage(const std::string& reason)
 int main(int argc, char** argv)
 {
     using namespace mv::mvreg;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << Usage << "\n";
+    if (mv::tools::answerStandardOption(argc, argv, "mvreg", Help))
         return ExitOk;
-    }
+    std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--machine") {
         if (args.size() < 2)
             return usage("--machine needs a folder");

@@ -31,8 +31,10 @@ std::string absolutePath(const std::string& path)
     return (ec ? fs::path(path) : absolute).lexically_normal().string();
 }
 
-// "[X:]PATH": the drive letter when the value starts with one, else the default letter.
-bool splitLetter(std::string text, char defaultLetter, char& letter, std::string& path, std::string& error)
+// "[X:]PATH": the drive letter when the value starts with one, else the default letter. PATH is a
+// host folder, or with allowImage also a disc image file.
+bool splitLetter(std::string text, char defaultLetter, char& letter, std::string& path, std::string& error,
+                 bool allowImage = false)
 {
     letter = defaultLetter;
     if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
@@ -44,8 +46,8 @@ bool splitLetter(std::string text, char defaultLetter, char& letter, std::string
         return false;
     }
     std::error_code ec;
-    if (!fs::is_directory(text, ec)) {
-        error = "no such folder: " + text;
+    if (!fs::is_directory(text, ec) && !(allowImage && fs::is_regular_file(text, ec))) {
+        error = (allowImage ? "no such folder or disc image: " : "no such folder: ") + text;
         return false;
     }
     path = absolutePath(text);
@@ -55,7 +57,7 @@ bool splitLetter(std::string text, char defaultLetter, char& letter, std::string
 bool mountCdrom(Options& o, const std::string& value, std::string& error)
 {
     MountRequest mount;
-    if (!splitLetter(value, 'E', mount.letter, mount.hostFolder, error))
+    if (!splitLetter(value, 'E', mount.letter, mount.hostFolder, error, true))
         return false;
     mount.spec = "cdrom:" + mount.hostFolder;
     o.mounts.push_back(mount);
@@ -107,7 +109,8 @@ const std::vector<OptionRow>& table()
              o.machine = v;
              return true;
          }},
-        {"cdrom", "[X:]PATH", "mount a host folder as CD-ROM drive X: (E: by default) for this run", mountCdrom},
+        {"cdrom", "[X:]PATH", "mount a host folder or an ISO 9660 image as CD-ROM drive X: (E: by default)",
+         mountCdrom},
         {"diskette", "[X:]PATH[:TYPE]", "mount a host folder as removable drive X: (A:, device type 7)",
          mountDiskette},
         {"windows", "VERSION", "the Windows version to report: 3.10, 3.95, 4.0, 3.10+nt, 31, 95, nt4",
@@ -147,9 +150,14 @@ const std::vector<OptionRow>& table()
              o.script = absolutePath(v);
              return true;
          }},
-        {"help", nullptr, "show this text",
+        {"help", nullptr, "display this help and exit",
          [](Options& o, const std::string&, std::string&) {
              o.help = true;
+             return true;
+         }},
+        {"version", nullptr, "output version information and exit",
+         [](Options& o, const std::string&, std::string&) {
+             o.version = true;
              return true;
          }},
     };
@@ -204,7 +212,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
             error = "--" + name + ": " + reason;
             return false;
         }
-        if (options.help)
+        if (options.help || options.version)
             return true;
     }
     if (i >= argc) {
@@ -222,18 +230,20 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error)
 
 std::string usageText()
 {
-    std::string text = "usage: mvrun [OPTION...] PROGRAM [COMMAND LINE...]\n"
-                       "Runs a program of the suite on a machine. PROGRAM is a DOS path (E:\\SETUP.EXE) or a\n"
+    std::string text = "Usage: mvrun [OPTION]... PROGRAM [COMMAND LINE]...\n"
+                       "Run a program of the suite on a machine. PROGRAM is a DOS path (E:\\SETUP.EXE) or a\n"
                        "host path on one of the machine's drives; the words after it are its command line.\n\n";
     for (const auto& row : table()) {
-        std::string left = std::string("  --") + row.name + (row.value ? std::string(" ") + row.value : "");
-        if (left.size() < 28)
-            left.resize(28, ' ');
+        std::string left = std::string("      --") + row.name + (row.value ? std::string("=") + row.value : "");
+        if (left.size() < 32)
+            left.resize(32, ' ');
         else
             left += "  ";
         text += left + row.help + "\n";
     }
-    text += "\nMistakes of the user end with one line on stderr and status 2.\n";
+    text += "\nA CD-ROM drive may be a host folder or an ISO 9660 image, read in place without unpacking it.\n"
+            "\nExit status: with --wait the first program's status, else 0 once it started; 2 for a mistake\n"
+            "of the user (one line on stderr).\n";
     return text;
 }
 

@@ -34,6 +34,7 @@ struct Options {
     std::string dialogs;                  // auto, ask
     std::string script;                   // --script: absolute host path of the automation script
     bool help = false;
+    bool version = false;
     std::string program;                  // a DOS path, or a host path that lies on a drive
     std::string commandLine;
 };

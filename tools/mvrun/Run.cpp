@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "kernel/DosPath.h"
+#include "kernel/ImageDrives.h"
 #include "kernel/Machine.h"
 #include "kernel/MachineFormat.h"
 #include "kernel/Process.h"
@@ -69,6 +70,14 @@ bool prepareMachine(const Options& options, std::string& error)
         machine->setWindowsVersion(*options.windows);
     Machine::setCurrent(std::move(*machine));
     resetDirectories();
+    // A disc image is read whole before anything starts, so that a damaged one is one clear error.
+    for (const Drive& drive : Machine::current().drives()) {
+        std::string reason;
+        if (drive.image && !discImageOf(drive, &reason)) {
+            error = std::string("drive ") + drive.letter + ": " + reason;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Options.h"
 #include "Run.h"
+#include "ToolInfo.h"
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(mv::mvrun::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", mv::tools::versionLine("mvrun").c_str());
         return 0;
     }
     return mv::mvrun::run(options);

@@ -12,14 +12,27 @@
 #include "Emitter.h"
 #include "HostFiles.h"
 #include "Parser.h"
+#include "ToolInfo.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+const char* const Help =
+    "Usage: rc SCRIPT.rc -o OUTPUT.cpp [--depfile OUTPUT.d]\n"
+    "Compile a program's resource script (bitmaps, icons, cursors, strings, dialogs) into C++ at\n"
+    "build time. A bad script is reported as FILE:LINE: REASON, and no output is written.\n"
+    "\n"
+    "  -o OUTPUT.cpp        the C++ source to write\n"
+    "      --depfile OUTPUT.d   a make dependency file naming every file the script reads\n"
+    "      --help           display this help and exit\n"
+    "      --version        output version information and exit\n"
+    "\n"
+    "Exit status: 0 written, 1 a bad script, 2 a mistake in the command line.\n";
+
 int usage()
 {
-    std::cerr << "usage: rc SCRIPT.rc -o OUTPUT.cpp [--depfile OUTPUT.d]\n";
+    std::cerr << "rc: SCRIPT.rc and -o OUTPUT.cpp are needed (rc --help shows the usage)\n";
     return 2;
 }
 
@@ -40,6 +53,8 @@ std::string escapeForMake(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (mv::tools::answerStandardOption(argc, argv, "rc", Help))
+        return 0;
     std::string input, output, depfile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

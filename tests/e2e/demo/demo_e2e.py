@@ -4,7 +4,9 @@ setup on a fresh demo machine without a person. Setup picks the menu by Windows 
 language; -i installs (the loader expands the installer, which sets InstallState 1); a second -i is
 refused with dialog 2820 and message 2; the user's guide button opens GUIDE.TXT in the demo viewer
 through its WIN.INI association; -x uninstalls (InstallState 0); bonus software (-b) and
-registration (-e) are then refused with message 7.
+registration (-e) are then refused with message 7. Last, the CD as an ISO image, made by mvdisc and
+by Debian's genisoimage by hand (ISO 9660 names only), runs install, the user's guide and uninstall
+exactly as the folder does: the same traces.
 
 usage: demo_e2e.py --bin DIR --examples DIR
 """
@@ -17,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from e2e import check, failures, read_trace, write  # noqa: E402
+from e2e import check, outcome, read_trace, write  # noqa: E402
 
 INSTALL_STATE = "SOFTWARE\\Morvane\\Printers\\IK\\IK100\\Install\\InstallState"
 DISK1 = "E:\\enu\\set1\\Disk1"
@@ -50,13 +52,13 @@ class Demo:
         subprocess.run(["bash", os.path.join(args.examples, "demo-cd", "machine.sh"), self.machine, self.bin],
                        check=True, timeout=60)
 
-    def run(self, words, windows="95", script=None):
+    def run(self, words, windows="95", script=None, cdrom=None):
         trace = os.path.join(self.work, "trace.jsonl")
         if os.path.exists(trace):
             os.remove(trace)
         display = ["--script", script] if script else ["--display", "memory"]
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "MV_MACHINE")}
-        done = subprocess.run([os.path.join(self.bin, "mvrun"), "--machine", self.machine, "--cdrom", self.cd,
+        done = subprocess.run([os.path.join(self.bin, "mvrun"), "--machine", self.machine, "--cdrom", cdrom or self.cd,
                                "--windows", windows] + display + ["--dialogs", "auto", "--trace", trace,
                                "--wait", "E:\\SETUP.EXE"] + words,
                               capture_output=True, text=True, timeout=90, env=env)
@@ -144,6 +146,41 @@ def uninstall(demo):
     check(demo.install_state() == "0", "uninstall: InstallState %r" % demo.install_state())
 
 
+def without_clock(trace):
+    """The events of a run without what differs between any two runs: the times and process ids."""
+    return [{k: v for k, v in e.items() if k not in ("t", "pid")} for e in trace]
+
+
+def make_images(demo, bin_dir):
+    """The images of the demo CD: mvdisc's, and one made by hand with genisoimage (no Joliet)."""
+    images = {"mvdisc": os.path.join(demo.work, "demo.iso"), "genisoimage": os.path.join(demo.work, "plain.iso")}
+    commands = {"mvdisc": [os.path.join(bin_dir, "mvdisc"), demo.cd, images["mvdisc"]],
+                "genisoimage": ["genisoimage", "-quiet", "-V", "PLAIN", "-o", images["genisoimage"], demo.cd]}
+    for name, command in commands.items():
+        made = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        check(made.returncode == 0, "%s: status %d: %s" % (name, made.returncode, made.stderr.strip()))
+    return {name: path for name, path in images.items() if os.path.exists(path)}
+
+
+def image_runs_as_folder(demo, bin_dir):
+    script = os.path.join(demo.work, "guide.script")
+    write(script, GUIDE_SCRIPT)
+    steps = (("install", ["-i"], None), ("guide", [], script), ("uninstall", ["-x"], None))
+    for name, image in make_images(demo, bin_dir).items():
+        for windows in ("31", "95"):
+            runs = {}
+            for medium in (demo.cd, image):
+                runs[medium] = [without_clock(demo.run(words, windows, script=steer, cdrom=medium))
+                                for _, words, steer in steps]
+                if medium == image:
+                    check(filecmp.cmp(demo.temp_file("INSTALL.EXE"), os.path.join(bin_dir, "demoinstall"),
+                                      shallow=False), "%s image: the expanded installer differs" % name)
+            for (step, _, _), folder_trace, image_trace in zip(steps, runs[demo.cd], runs[image]):
+                check(folder_trace and folder_trace == image_trace,
+                      "%s image, Windows %s, %s: the trace differs from the folder's:\n%s\n%s" %
+                      (name, windows, step, folder_trace, image_trace))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
@@ -159,10 +196,8 @@ def main():
         # Bonus software and registration are offered by this CD, and refused without the product.
         for switch in ("-b", "-e"):
             refused(demo, switch, NOT_INSTALLED_TEXT, "0")
-    for failure in failures:
-        print("FAIL:", failure)
-    print("demo end to end: %s" % ("failed" if failures else "passed"))
-    return 1 if failures else 0
+        image_runs_as_folder(demo, args.bin)
+    return outcome("demo end to end")
 
 
 if __name__ == "__main__":

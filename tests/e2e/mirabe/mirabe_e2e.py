@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from e2e import check, failures, png_size, read_trace, write  # noqa: E402
+from e2e import check, outcome, png_size, read_trace, write  # noqa: E402
 
 MENU = "enu/set1/Disk1/win95"
 MENU_DOS = "E:\\enu\\set1\\Disk1\\win95\\mirabe.exe"
@@ -162,10 +162,7 @@ def main():
     window_case(args)
     chain_case(args)
 
-    for failure in failures:
-        print("FAIL:", failure)
-    print("menu end to end: %s" % ("failed" if failures else "passed"))
-    return 1 if failures else 0
+    return outcome("menu end to end")
 
 
 if __name__ == "__main__":

@@ -6,10 +6,13 @@
  */
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "CdCheck.h"
 #include "CdTree.h"
+#include "DiscCheck.h"
 #include "Packer.h"
 
 using namespace mv::mvcheck;
@@ -279,4 +282,56 @@ TEST(CdCheckTest, FirstDisketteLayout)
     ASSERT_EQ(missing.lines().size(), 1u) << joined(missing);
     EXPECT_EQ(missing.lines()[0], "E:\\win31\\mirabe.exe: error: missing: setup picks it on Windows 3.1, Windows 95 and "
                                   "Windows NT 4 and finds no menu program");
+}
+
+TEST(CdCheckTest, DiscFaults)
+{
+    runCases({
+        {"a long name in a disk set that Windows 3.1 reads",
+         [](const CdTree& cd) { cd.write(DiskDir + "/Read Me First.txt", "r"); },
+         "E:\\enu\\set1\\Disk1\\Read Me First.txt: error: is no 8.3 name"},
+        {"a name with a character ISO 9660 level 1 has not",
+         [](const CdTree& cd) { cd.write("enu/set1/data-2.cab", "c"); }, "E:\\enu\\set1\\data-2.cab: error: is no 8.3 name"},
+        {"a directory with an extension", [](const CdTree& cd) { cd.write(MenuDir + "/extra.dir/a.txt", "a"); },
+         "win95\\extra.dir: error: is no 8.3 name"},
+        {"a long name among the root's files", [](const CdTree& cd) { cd.write("manual.html", "m"); },
+         "E:\\manual.html: error: is no 8.3 name"},
+        {"long names outside the disk sets are for later Windows",
+         [](const CdTree& cd) { cd.write("extras/Long Folder/Bonus Software.txt", "b"); }, nullptr},
+        {"no AUTORUN.INF", [](const CdTree& cd) { cd.remove("autorun.inf"); }, "E:\\AUTORUN.INF: warning: missing", false},
+        {"AUTORUN.INF without open",
+         [](const CdTree& cd) { cd.setIni("autorun.inf", "autorun", "open", ""); }, "[autorun] has no open"},
+        {"AUTORUN.INF opens a missing program",
+         [](const CdTree& cd) { cd.setIni("autorun.inf", "autorun", "open", "start.exe"); },
+         "[autorun] open names start.exe, which is not on the disc"},
+        {"AUTORUN.INF opens something else than setup",
+         [](const CdTree& cd) { cd.setIni("autorun.inf", "autorun", "open", "enu\\set1\\Disk1\\kodalo.exe -h app"); },
+         "[autorun] open starts enu\\set1\\Disk1\\kodalo.exe instead of setup", false},
+        {"AUTORUN.INF names a missing icon",
+         [](const CdTree& cd) { cd.setIni("autorun.inf", "autorun", "icon", "cd.ico"); },
+         "[autorun] icon names cd.ico, which is not on the disc"},
+        {"more than a disc holds",
+         [](const CdTree& cd) {
+             cd.write("extras/big.dat", "");
+             std::filesystem::resize_file(cd.root() / "extras/big.dat", DiscBytes);   // sparse: no disk space used
+         },
+         "bytes of files, more than the 681984000 of a 74-minute CD"},
+    });
+}
+
+TEST(CdCheckTest, ImagesAreCheckedAsTheirFolders)
+{
+    CdTree cd;
+    cd.write(DiskDir + "/Read Me First.txt", "r");
+    std::filesystem::path image = cd.root().parent_path() / (cd.root().filename().string() + ".iso");
+    std::string make = "xorriso -as mkisofs -quiet -iso-level 2 -J -r -o '" + image.string() + "' '" + cd.root().string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    Findings findings;
+    std::string error;
+    bool checked = checkCd(image, findings, error);
+    std::filesystem::remove(image);
+    ASSERT_TRUE(checked) << error;
+    // At ISO level 2 the long name stays long on the primary volume, where Windows 3.1 reads it.
+    ASSERT_EQ(findings.lines().size(), 1u) << joined(findings);
+    EXPECT_NE(findings.lines()[0].find("error: is no 8.3 name"), std::string::npos) << joined(findings);
 }

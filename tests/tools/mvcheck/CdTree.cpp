@@ -60,6 +60,7 @@ CdTree::CdTree()
                          "[Languages]\r\nCount=1\r\n1=enu\r\ndefault=enu\r\n"
                          "[Language_Map]\r\nenu=enu\r\n");
     write("readme.txt", "read me");
+    write("autorun.inf", "[autorun]\r\nopen=setup.exe\r\nicon=setup.exe,0\r\n");
     write(DiskDir + "/mvsetup.ini", "[Languages]\r\nCount=1\r\n1=enu\r\n");
     writeProgram(MenuDir + "/mirabe.exe");
     write(MenuIni, "[Splash]\r\nDivID=Printers\r\nPNum=IK\r\nProduct=IK100\r\n"

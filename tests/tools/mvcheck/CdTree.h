@@ -1,7 +1,7 @@
 /*
  * CdTree.h -- a small, complete CD tree in a temporary host folder for the checker's tests: setup
- * with its mvsetup.ini, one language (enu) with one disk set (set1) for Windows 95, the menu with
- * two shown slots (Install through the loader, Uninstall) and a hidden one, three pictures, the
+ * with its mvsetup.ini and the disc's AUTORUN.INF, one language (enu) with one disk set (set1) for
+ * Windows 95 (which Windows 3.1 reaches too), the menu with two shown slots (Install through the loader, Uninstall) and a hidden one, three pictures, the
  * loader with a manifest section that expands one file and copies one from the parent directory.
  * Tests change one thing and look at what the checker finds.
  */

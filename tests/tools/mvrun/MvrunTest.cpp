@@ -96,7 +96,7 @@ TEST_F(Mvrun, HelpPrintsUsage)
 {
     ProgramRun o = mvrun({"--help"}, scratch);
     EXPECT_EQ(o.status, 0);
-    EXPECT_NE(o.out.find("usage: mvrun"), std::string::npos);
+    EXPECT_NE(o.out.find("Usage: mvrun"), std::string::npos);
     EXPECT_NE(o.out.find("--diskette"), std::string::npos);
     EXPECT_TRUE(o.err.empty());
 }
