@@ -274,6 +274,9 @@ TEST_P(BackendOnXvfb, RaiseAndShowWorkOnAnotherProgramsWindow)
     ASSERT_TRUE(other) << error;
     auto theirs = other->createWindow({10, 10, 110, 60}, "SplashDialog", "Menu");
     other->setVisible(theirs, true);
+    // Requests of two connections reach the server in no fixed order: ours must be created after
+    // theirs is there, or theirs may end up on top from the start.
+    ASSERT_TRUE(eventually([&] { return find(theirs).has_value(); }));
     auto ours = showWindow({20, 20, 120, 70}, "Cover", "cover");
     auto order = [&] {
         std::vector<mv::display::NativeWindow> ids;
