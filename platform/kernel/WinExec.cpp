@@ -1,11 +1,16 @@
 /*
  * WinExec.cpp -- WinExec: splits the command at its first blank into the program path and the
- * command tail, starts the program without waiting and traces {"ev":"winexec",...}.
+ * command tail, starts the program without waiting and traces {"ev":"winexec",...}. A launch that
+ * the run records instead (LaunchRecording.h) is traced with "recorded" and the DOS directory the
+ * program would have started in.
  */
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
+#include "LaunchRecording.h"
+#include "Process.h"
 #include "Trace.h"
 #include "WinExecLaunch.h"
 
@@ -20,7 +25,15 @@ UINT WINAPI WinExec(LPCSTR lpCmdLine, UINT nCmdShow)
     std::string_view program = rest.substr(0, blank);
     std::string_view tail = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
 
-    UINT result = mv::kernel::launchProgram(program, tail, static_cast<int>(nCmdShow)).code;
-    mv::kernel::TraceEvent("winexec").str("cmd", command).num("show", nCmdShow).num("result", result).emit();
+    mv::kernel::LaunchResult target = mv::kernel::locateProgram(program);
+    bool recorded = target.code == mv::kernel::kExecStarted && mv::kernel::launchIsRecorded(target.dosPath);
+    UINT result = recorded ? target.code : mv::kernel::launchProgram(program, tail, static_cast<int>(nCmdShow)).code;
+    mv::kernel::TraceEvent event("winexec");
+    event.str("cmd", command).num("show", nCmdShow).num("result", result);
+    if (recorded) {
+        char drive = mv::kernel::currentDrive();
+        event.boolean("recorded", true).str("dir", std::string{drive, ':'} + mv::kernel::currentDirectory(drive));
+    }
+    event.emit();
     return result;
 }

@@ -179,6 +179,15 @@ void sendReport(int fd, char tag, int value)
 
 } // namespace
 
+LaunchResult locateProgram(std::string_view program)
+{
+    LaunchResult result;
+    ProgramFile file = findProgram(program);
+    result.code = file.error ? file.error : kExecStarted;
+    result.dosPath = file.dosPath;
+    return result;
+}
+
 LaunchResult launchProgram(std::string_view program, std::string_view tail, int show)
 {
     LaunchResult result;

@@ -40,5 +40,8 @@ struct LaunchResult {
 
 // Resolves program against the current drive and directory and starts it with the command tail.
 LaunchResult launchProgram(std::string_view program, std::string_view tail, int show);
+// Resolves program as launchProgram does without starting it: kExecStarted and the DOS path when it
+// would be started, else the error code.
+LaunchResult locateProgram(std::string_view program);
 
 } // namespace mv::kernel

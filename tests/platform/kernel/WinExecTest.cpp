@@ -165,4 +165,37 @@ TEST(WinExec, TraceLinesAreJsonWithTheirFields)
     EXPECT_EQ(beep[0]["type"], "48");
 }
 
+// With MV_RECORD_LAUNCHES, only the programs it names start; the others are looked up as for a
+// start, traced with the directory they would start in, and reported started.
+TEST(WinExec, RecordedLaunchesAreTracedNotStarted)
+{
+    TempMachine m;
+    fs::path ran = m.folder() / "ran";
+    writeScript(m, "C:\\SUB\\REAL.SH", "touch '" + ran.string() + "-real'\n");
+    writeScript(m, "C:\\SUB\\OTHER.SH", "touch '" + ran.string() + "-other'\n");
+    fs::path trace = m.folder() / "trace.txt";
+    MvSetTraceFile(trace.c_str());
+    ::setenv("MV_RECORD_LAUNCHES", "real.sh, KODALO.EXE", 1);
+    ASSERT_TRUE(mv::kernel::setCurrentDirectory('C', "\\SUB"));
+    {
+        Subreaper reaper;
+        EXPECT_EQ(WinExec("OTHER.SH -x", SW_SHOWNORMAL), 33u) << "recorded as started";
+        EXPECT_EQ(WinExec("C:\\SUB\\REAL.SH", SW_SHOWNORMAL), 33u);
+        EXPECT_EQ(WinExec("C:\\SUB\\MISSING.SH", SW_SHOWNORMAL), 2u) << "a missing program fails as it would";
+    }
+    ::unsetenv("MV_RECORD_LAUNCHES");
+    MvSetTraceFile(nullptr);
+
+    EXPECT_TRUE(fs::exists(ran.string() + "-real"));
+    EXPECT_FALSE(fs::exists(ran.string() + "-other"));
+    auto exec = readTrace(trace.string()).events("winexec", ::getpid());
+    ASSERT_EQ(exec.size(), 3u);
+    EXPECT_EQ(exec[0]["cmd"], "OTHER.SH -x");
+    EXPECT_EQ(exec[0]["recorded"], "true");
+    EXPECT_EQ(exec[0]["dir"], "C:\\SUB");
+    EXPECT_EQ(exec[1].count("recorded"), 0u);
+    EXPECT_EQ(exec[2].count("recorded"), 0u);
+    EXPECT_EQ(exec[2]["result"], "2");
+}
+
 } // namespace
