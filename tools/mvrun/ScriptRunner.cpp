@@ -27,14 +27,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr auto kInputPause = std::chrono::milliseconds(30);
 constexpr int kLeftButton = 1;
 
-std::optional<TopLevel> findVisible(Automation& display, const std::string& className)
-{
-    for (const auto& t : display.topLevelWindows())
-        if (t.visible && mv::core::equalsNoCase(t.className, className))
-            return t;
-    return std::nullopt;
-}
-
 void pause() { std::this_thread::sleep_for(kInputPause); }
 
 bool run(Automation& display, const ScriptCommand& c, std::string& why)
@@ -60,30 +52,14 @@ bool run(Automation& display, const ScriptCommand& c, std::string& why)
         display.button(kLeftButton, c.kind == Kind::Down);
         break;
     case Kind::Click:
-        display.moveTo(c.x, c.y);
-        pause();
-        display.button(kLeftButton, true);
-        pause();
-        display.button(kLeftButton, false);
+        clickAt(display, c.x, c.y);
         break;
-    case Kind::Key: {
-        if (c.control)
-            display.key(VK_CONTROL, true);
-        if (c.shift)
-            display.key(VK_SHIFT, true);
-        bool ok = display.key(c.virtualKey, true);
-        pause();
-        ok = display.key(c.virtualKey, false) && ok;
-        if (c.shift)
-            display.key(VK_SHIFT, false);
-        if (c.control)
-            display.key(VK_CONTROL, false);
-        if (!ok) {
+    case Kind::Key:
+        if (!pressKey(display, c.virtualKey, c.control, c.shift)) {
             why = "the display has no key for it";
             return false;
         }
         break;
-    }
     case Kind::Sleep:
         std::this_thread::sleep_for(std::chrono::milliseconds(c.milliseconds));
         return true;
@@ -97,12 +73,7 @@ bool run(Automation& display, const ScriptCommand& c, std::string& why)
             }
             rect = window->rect;
         }
-        mv::core::Surface picture = display.capture(rect);
-        if (picture.width() == 0 || !mv::gdi::writePng(picture, c.file.c_str())) {
-            why = picture.width() == 0 ? "nothing of the window is on the screen" : "cannot write " + c.file;
-            return false;
-        }
-        return true;
+        return writeSnapshot(display, rect, c.file, why);
     }
     }
     display.sync();
@@ -111,6 +82,49 @@ bool run(Automation& display, const ScriptCommand& c, std::string& why)
 }
 
 } // namespace
+
+std::optional<TopLevel> findVisible(Automation& display, const std::string& className)
+{
+    for (const auto& t : display.topLevelWindows())
+        if (t.visible && mv::core::equalsNoCase(t.className, className))
+            return t;
+    return std::nullopt;
+}
+
+void clickAt(Automation& display, int x, int y)
+{
+    display.moveTo(x, y);
+    pause();
+    display.button(kLeftButton, true);
+    pause();
+    display.button(kLeftButton, false);
+}
+
+bool pressKey(Automation& display, int virtualKey, bool control, bool shift)
+{
+    if (control)
+        display.key(VK_CONTROL, true);
+    if (shift)
+        display.key(VK_SHIFT, true);
+    bool ok = display.key(virtualKey, true);
+    pause();
+    ok = display.key(virtualKey, false) && ok;
+    if (shift)
+        display.key(VK_SHIFT, false);
+    if (control)
+        display.key(VK_CONTROL, false);
+    return ok;
+}
+
+bool writeSnapshot(Automation& display, const mv::core::IntRect& rect, const std::string& file, std::string& why)
+{
+    mv::core::Surface picture = display.capture(rect);
+    if (picture.width() == 0 || !mv::gdi::writePng(picture, file.c_str())) {
+        why = picture.width() == 0 ? "nothing of the window is on the screen" : "cannot write " + file;
+        return false;
+    }
+    return true;
+}
 
 bool runScript(const std::vector<ScriptCommand>& commands, std::string& error)
 {
