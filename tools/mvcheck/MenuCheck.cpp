@@ -13,6 +13,7 @@
 
 #include "CdFiles.h"
 #include "LoaderCheck.h"
+#include "MenuStart.h"
 #include "mirabe.h"
 
 namespace mv::mvcheck {
@@ -104,16 +105,7 @@ std::string MenuChecker::expanded(const std::string& section, const char* key, i
 // The string variables and install state of a fresh start of this menu, as its WinMain sets them
 // before the slots are read. Called again before each slot, so that what one loader start adds to
 // the variables does not reach the next slot.
-void MenuChecker::startMenu()
-{
-    lstrcpyn(menuDirectory, site_.directory.c_str(), sizeof menuDirectory);
-    lstrcpyn(menuIniPath, ini_.c_str(), sizeof menuIniPath);
-    DeleteStringVarFile();
-    WriteStringVar("usb", "false");
-    WriteStringVar("pnp", "false");
-    WriteStringVar("0", menuDirectory);
-    ReadInstallState();
-}
+void MenuChecker::startMenu() { startMenuAt(site_.directory); }
 
 void MenuChecker::checkLanguageFile()
 {
