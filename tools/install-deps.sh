@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libsqlite3-dev libiso9660-dev xorriso genisoimage help2man
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
   libx11-dev libxtst-dev xvfb x11-utils openbox
-  python3 hyperfine
+  python3 hyperfine chromium
   clang libclang-rt-14-dev
 )
 
