@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark binary of the build (build/bench/bench_*), one after the other.
+# Runs every benchmark binary of the build (build/bench/bench_*), one after the other, then the timed
+# preview of the demo CD (preview.sh).
 #   MV_BUILD_DIR   the build folder (default: build/ of the repository)
 # Further arguments go to every binary (for example --benchmark_filter=Profile).
 set -euo pipefail
@@ -17,3 +18,5 @@ for bench in "${benches[@]}"; do
   echo "== $(basename "$bench")"
   "$bench" "$@"
 done
+echo "== preview"
+bash "$root/bench/preview.sh"
