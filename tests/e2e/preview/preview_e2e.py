@@ -5,7 +5,8 @@ it: a menu thumbnail in each of the six cells of English and German (two rows of
 versions) and, below them, the beeps of the three cells of a language the CD does not map. Every
 link and picture of the report must lie inside it, the report holds only HTML, CSS and PNG files,
 and a menu page shows the loader's result and the refusal the installed product brings. A copy of
-the CD with broken and unusual menus shows each in its cell or page (see check_broken_cd).
+the CD with broken and unusual menus, previewed as a disc image, shows each in its cell or page
+(see check_broken_cd).
 
 usage: preview_e2e.py --bin DIR --cd DIR
 """
@@ -171,7 +172,8 @@ def check_broken_cd(args, work):
     """A copy of the CD with four menus changed: the German NT menu without its settings ends at
     once (a fault), the English Windows 95 menu starts its alternative shell instead of opening (no
     fault), the German Windows 95 one names a missing alternative shell and says so before it
-    opens, and the English Windows 3.1 one has a product name that is markup."""
+    opens, and the English Windows 3.1 one has a product name that is markup. The copy is previewed
+    as the ISO image mvdisc makes of it."""
     cd = os.path.join(work, "broken-cd")
     shutil.copytree(args.cd, cd, symlinks=True)
     os.remove(os.path.join(cd, "deu", "set2", "Disk1", "winnt", "MIRABE.INI"))
@@ -183,8 +185,13 @@ def check_broken_cd(args, work):
         text = f.read()
     with open(win31, "w", newline="") as f:
         f.write(re.sub(r"(?m)^Product=IK100", "Product=<script>IK", text))
+    # The changed CD is previewed as a disc image, as mvdisc writes it.
+    image = os.path.join(work, "broken.iso")
+    made = subprocess.run([os.path.join(args.bin, "mvdisc"), cd, image], capture_output=True, text=True, timeout=120)
+    check(made.returncode == 0, "mvdisc of the changed CD: %s" % made.stderr.strip())
+    shutil.rmtree(cd)
     out = os.path.join(work, "broken-report")
-    done = subprocess.run([os.path.join(args.bin, "mvcheck"), "--preview", out, cd],
+    done = subprocess.run([os.path.join(args.bin, "mvcheck"), "--preview", out, image],
                           capture_output=True, text=True, timeout=240)
     check(done.returncode == 1, "preview of a broken CD: status %d" % done.returncode)
     check(", 2 faults; checks: 2 errors," in done.stdout, "broken CD summary: %s" % done.stdout)
