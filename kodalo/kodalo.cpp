@@ -29,7 +29,7 @@ char SectionName[PATH_BUFFER];
 BOOL SectionGiven;
 HCURSOR PreviousCursor;
 
-/* Step 3: the h switch names the section; a later one replaces an earlier one. */
+/* The h switch names the section; a later one replaces an earlier one. */
 static void HandleSwitch(char letter, LPSTR value)
 {
     switch (letter) {
@@ -40,7 +40,7 @@ static void HandleSwitch(char letter, LPSTR value)
     }
 }
 
-/* Step 5: LoaderDirectory, the variable "0" and ManifestPath; 0 when the program's path or the
+/* LoaderDirectory, the variable "0" and ManifestPath; 0 when the program's path or the
  * manifest's would not fit its buffer. */
 static int FindLoaderDirectory(void)
 {
@@ -66,7 +66,7 @@ static int ReadTargetVar(LPCSTR name)
     return 1;
 }
 
-/* Step 6: TEMP, else TMP, else c:\temp, without a trailing backslash, created when missing. */
+/* TEMP, else TMP, else c:\temp, without a trailing backslash, created when missing. */
 static void ChooseTargetDirectory(void)
 {
     if (!ReadTargetVar("TEMP") && !ReadTargetVar("TMP"))
@@ -75,7 +75,7 @@ static void ChooseTargetDirectory(void)
     EnsureDirectory(TargetDirectory, TRUE);
 }
 
-/* Step 7: the number of entries, counted up to the first empty key. */
+/* The number of entries, counted up to the first empty key. */
 static int CountEntries(void)
 {
     char value[PATH_BUFFER];
@@ -86,7 +86,7 @@ static int CountEntries(void)
     return count;
 }
 
-/* Steps 8 and 9: installs every entry, the gauge showing the share of the entries before it. */
+/* Installs every entry, the gauge showing the share of the entries before it. */
 static void InstallEntries(int count)
 {
     char value[PATH_BUFFER];
@@ -116,7 +116,7 @@ static int ReadStartKey(LPCSTR key, LPSTR out)
     return out[0] != '\0';
 }
 
-/* Steps 10 to 12: starts "exec", else opens "shell", from TargetDirectory. A command line or
+/* Starts "exec", else opens "shell", from TargetDirectory. A command line or
  * path too long for its buffer is not started at all. */
 static int StartInstaller(void)
 {
@@ -143,18 +143,13 @@ static int StartInstaller(void)
 /* Steps 5 to 12, once a section is named. */
 static int LoadSection(void)
 {
-    /* 5. */
     if (!FindLoaderDirectory())
         return NOTHING_TO_DO;
-    /* 6. */
     ChooseTargetDirectory();
-    /* 7. */
     int count = CountEntries();
     if (count == 0)
         return NOTHING_TO_DO;
-    /* 8., 9. */
     InstallEntries(count);
-    /* 10. to 12. */
     return StartInstaller();
 }
 
@@ -164,25 +159,22 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     (void)hPrevInstance;
     (void)nCmdShow;
 
-    /* 1. The wait cursor for the whole run. */
+    /* The wait cursor for the whole run. */
     PreviousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
     ShowCursor(TRUE);
     loaderInstance = hInstance;
     SectionName[0] = '\0';
     SectionGiven = FALSE;
 
-    /* 2. */
     if (CreateLoadingDialog())
         SetLoadingProgress(0);
 
-    /* 3. The switches; v switches store their variables as they are read. */
+    /* The switches; v switches store their variables as they are read. */
     ScanSwitches(lpCmdLine, LOADER_SWITCH_BUFFER, HandleSwitch);
 
-    /* 4. to 12. */
     if (SectionGiven)
         result = LoadSection();
 
-    /* 13. */
     ShowCursor(FALSE);
     if (PreviousCursor)
         SetCursor(PreviousCursor);

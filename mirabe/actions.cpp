@@ -82,23 +82,19 @@ int LaunchSlot(int index)
         return 0;
     MenuSlot* slot = &slotTable[index];
 
-    /* 1. */
     if (slot->actionType == ACTION_CLOSE) {
         PostClosingRequest();
         return 1;
     }
-    /* 2. */
     if (slot->actionType == ACTION_INSTALL && productInstalled) {
         ShowErrorDialog(MESSAGE_INSTALLED);
         return 0;
     }
-    /* 3. */
     if ((slot->actionType == ACTION_EREGISTRATION || slot->actionType == ACTION_FREE_SOFTWARE) && !productInstalled) {
         ShowErrorDialog(MESSAGE_NOT_INSTALLED);
         return 0;
     }
 
-    /* 4. */
     int started = 0;
     if (slot->document[0] != '\0')
         started = OpenDocument(slot->document);
@@ -123,12 +119,10 @@ int StartAltShell(void)
     char text[260];
     char command[260];
 
-    /* 1. */
     GetPrivateProfileString("AltShell", "Exec", "", text, sizeof text, menuIniPath);
     command[0] = '\0';
     GetField(NULL, text, 1, command, sizeof command, StringVarLookup);
 
-    /* 2. and 3. */
     if (StartCommand(command))
         return 1;
     ShowErrorDialog(MESSAGE_ALT_SHELL_FAILED);

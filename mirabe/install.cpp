@@ -166,14 +166,12 @@ int DescribeDrive(LPCSTR path, DriveInfo* info)
     if (!path)
         return 0;
 
-    /* 1. */
     letter = path[0];
     if (letter >= 'a' && letter <= 'z')
         letter = (char)(letter - 'a' + 'A');
     if (letter < 'A' || letter > 'Z')
         return 0;
 
-    /* 2. */
     info->driveClass = ClassifyDrive(letter - 'A');
     switch (info->driveClass) {
     case DRIVE_CLASS_FIXED: info->isFixed = 1; break;
@@ -185,13 +183,12 @@ int DescribeDrive(LPCSTR path, DriveInfo* info)
     if (info->driveClass == DRIVE_CLASS_NONE)
         return 0;
 
-    /* 3. A capacity that cannot be read stays 0 and leaves the class as it is. */
+    /* A capacity that cannot be read stays 0 and leaves the class as it is. */
     int kept = DosGetCurrentDrive();
     if (DosSetCurrentDrive(letter - 'A' + 1) && DosGetDiskFree(0, &space))
         info->capacity = (DWORD)space.totalClusters * space.sectorsPerCluster * space.bytesPerSector;
     DosSetCurrentDrive(kept);
 
-    /* 4. */
     if (info->driveClass == DRIVE_CLASS_DISKETTE && info->capacity > DISKETTE_CAPACITY_LIMIT) {
         info->isDiskette = 0;
         info->isFixed = 1;
@@ -209,14 +206,12 @@ void ReadInstallState(void)
     HKEY key;
     int i;
 
-    /* 1. */
     if (RegOpenKey(HKEY_CLASSES_ROOT, SOFTWARE_KEY, &key) != ERROR_SUCCESS &&
         RegCreateKey(HKEY_CLASSES_ROOT, SOFTWARE_KEY, &key) != ERROR_SUCCESS)
         key = 0;
     if (key)
         RegCloseKey(key);
 
-    /* 2. */
     ReadSplashValue("DivID", "", divId, sizeof divId);
     ReadSplashValue("PNum", "", pNum, sizeof pNum);
     ReadSplashValue("Product", "", productName, sizeof productName);
@@ -224,11 +219,9 @@ void ReadInstallState(void)
     WriteStringVar("pnum", pNum);
     WriteStringVar("product", productName);
 
-    /* 3. */
     FormatProductKey(installKey, "Morvane\\%s\\%s\\%s\\Install");
     FormatProductKey(envKey, "Morvane\\%s\\%s\\%s\\Env");
 
-    /* 4. */
     productInstalled = 0;
     showFlag = 1;
     if (SoftwarePath(path, installKey)) {
@@ -240,34 +233,27 @@ void ReadInstallState(void)
         showFlag = ParseBool(text, 1);
     }
 
-    /* 5. */
     RegWriteText(0, SOFTWARE_KEY, installKey, "ShowFlag", "1");
 
-    /* 6. */
     rootDir[0] = '\0';
     if (SoftwarePath(path, envKey))
         RegReadText(0, path, "RootDir", rootDir, sizeof rootDir);
     WriteStringVar("rootdir", rootDir);
 
-    /* 7. */
     ReadSplashValue("AdjustDir", "", text, sizeof text);
     lstrcpy(installDir, menuDirectory);
     if (ParseBool(text, 1))
         ParentDirectory(installDir);
 
-    /* 8. */
     RegWriteText(0, SOFTWARE_KEY, envKey, "InstallDir", installDir);
 
-    /* 9. */
     lstrcpy(installRoot, installDir);
     WriteStringVar("4", installDir);
 
-    /* 10. */
     settingsPath[0] = '\0';
     BuildPathFromParts(menuDirectory, settingsPath, sizeof settingsPath, PATH_RESET | PATH_DRIVE | PATH_ADD_SLASH);
     DescribeDrive(settingsPath, &drive);
 
-    /* 11. */
     if (drive.isDiskette) {
         RegWriteText(0, SOFTWARE_KEY, installKey, "MediaType", "diskette");
         mediaIsCdrom = 0;
@@ -278,11 +264,10 @@ void ReadInstallState(void)
             ParentDirectory(installRoot);
     }
 
-    /* 12. */
     WriteStringVar("3", installRoot);
     RegWriteText(0, SOFTWARE_KEY, envKey, "InstallRoot", installRoot);
 
-    /* 13. A directory so long that the file name would be cut reads no language rather than
+    /* A directory so long that the file name would be cut reads no language rather than
      * another file. */
     languageCode[0] = '\0';
     lstrcpy(settingsPath, installDir);
@@ -292,14 +277,11 @@ void ReadInstallState(void)
         GetPrivateProfileString("Languages", "1", "", languageCode, sizeof languageCode, settingsPath);
     }
 
-    /* 14. */
     RegWriteText(0, SOFTWARE_KEY, envKey, "Language", languageCode);
     WriteStringVar("lang", languageCode);
 
-    /* 15. */
     FormatProductKey(productsKey, "Morvane\\%s\\%s\\Products\\%s");
     RegWriteText(0, SOFTWARE_KEY, productsKey, "Product", productName);
 
-    /* 16. */
     WriteStringVar("bits", "16");
 }

@@ -131,23 +131,20 @@ void LoadMenuSlots(void)
     char type[SLOT_VALUE_BUFFER];
     int last, n, i, k;
 
-    /* 1. Every entry starts empty: not active, no pictures, no faces, no position. */
+    /* Every entry starts empty: not active, no pictures, no faces, no position. */
     for (i = 0; i < SLOT_COUNT; i++) {
         MenuSlot empty = {};
         slotTable[i] = empty;
     }
 
-    /* 2. */
     buttonFontHeight = 0;
     if (languageCode[0] != '\0')
         buttonFontHeight = (int)GetPrivateProfileInt("Button Font Sizes", languageCode, 0, menuIniPath);
     if (buttonFontHeight == 0)
         buttonFontHeight = (int)GetPrivateProfileInt("Button Font Sizes", "default", DEFAULT_BUTTON_FONT_HEIGHT, menuIniPath);
 
-    /* 3. */
     last = ReadSlotCount(mediaIsCdrom ? "CDROMCount" : "DisketteCount") - 1;
 
-    /* 4. */
     imageHasAltShell = ReadIniBool("Splash", "Image_Has_Alt_Shell", 0);
     imageHasBundles = ReadIniBool("Splash", "Image_Has_Bundles", 0);
     imageHasClipArt = ReadIniBool("Splash", "Image_Has_ClipArt", 0);
@@ -155,7 +152,6 @@ void LoadMenuSlots(void)
     imageHasMakeDisk = ReadIniBool("Splash", "Image_Has_MakeDisk", 0);
     imageHasOnlineDocs = ReadIniBool("Splash", "Image_Has_Online_Docs", 0);
 
-    /* 5. and 6. */
     n = 0;
     for (i = 0; n <= last && n < MAX_SHOWN_SLOTS && i < SLOT_COUNT; i++) {
         wsprintf(section, "Slot%d", i);
@@ -193,7 +189,6 @@ void LoadMenuSlots(void)
             n++;
     }
 
-    /* 7. */
     MenuSlot* close = &slotTable[n];
     close->active = 1;
     for (k = 0; k < 3; k++) {
@@ -207,6 +202,5 @@ void LoadMenuSlots(void)
     SetLayout(close, MAX_SHOWN_SLOTS);
     close->state = 0;
 
-    /* 8. */
     slotCount = n + 1;
 }

@@ -64,7 +64,7 @@ static BOOL AppendText(LPSTR lpBuffer, LPCSTR lpText)
 
 static BOOL IsLocation(LPCSTR lpName) { return lstrcmpi(location, lpName) == 0; }
 
-/* Step 3: "31", "95" or "nt4" for the running Windows; an unsupported version beeps once here. */
+/* "31", "95" or "nt4" for the running Windows; an unsupported version beeps once here. */
 static BOOL ChooseVersionKey(void)
 {
     DWORD version = GetVersion();
@@ -108,7 +108,7 @@ static BOOL ListNames(LPCSTR lpList, LPCSTR lpName)
     return FALSE;
 }
 
-/* Step 5: the first disk set, in file order, whose list names the operating system. */
+/* The first disk set, in file order, whose list names the operating system. */
 static BOOL ChooseDiskSet(void)
 {
     char value[SETUP_TEXT_SIZE];
@@ -142,7 +142,7 @@ static BOOL IsNumberedValue(LPCSTR lpSection, int nCount, LPCSTR lpWanted)
     return FALSE;
 }
 
-/* Step 6: the disk set must be among [Disksets] 1 to Count. */
+/* The disk set must be among [Disksets] 1 to Count. */
 static BOOL IsDiskSetListed(void)
 {
     char count[SETUP_TEXT_SIZE];
@@ -163,7 +163,7 @@ static BOOL MapLanguage(void)
     return ReadSetting("Language_Map", languageCode, "", languageDirectory) > 0;
 }
 
-/* Step 9: a Chinese shell on a Windows that is not Chinese asks for the Chinese directory. */
+/* A Chinese shell on a Windows that is not Chinese asks for the Chinese directory. */
 static void ApplyChineseShell(void)
 {
     char country[SETUP_COUNTRY_SIZE];
@@ -176,7 +176,7 @@ static void ApplyChineseShell(void)
         lstrcpy(languageDirectory, "chs");
 }
 
-/* Step 10, on the CD only: whether the language directory is among [Languages] 1 to Count. FALSE
+/* On the CD only: whether the language directory is among [Languages] 1 to Count. FALSE
  * in *lpFailed when Count is missing. */
 static BOOL IsLanguageListed(BOOL* lpFailed)
 {
@@ -190,7 +190,7 @@ static BOOL IsLanguageListed(BOOL* lpFailed)
     return IsNumberedValue("Languages", DecimalValue(count), languageDirectory);
 }
 
-/* Steps 10 to 12: the language directory that the path uses. */
+/* The language directory that the path uses. */
 static BOOL SettleLanguageDirectory(void)
 {
     BOOL confirmed = FALSE;
@@ -208,7 +208,7 @@ static BOOL SettleLanguageDirectory(void)
     return TRUE;
 }
 
-/* Steps 13 and 14: the directory of the menu program, which must exist, and the program in it. */
+/* The directory of the menu program, which must exist, and the program in it. */
 static BOOL BuildMenuPath(void)
 {
     if (!setupDirectory[0] || !languageDirectory[0] || !diskSet[0] || !versionKey[0])
@@ -228,7 +228,7 @@ static BOOL BuildMenuPath(void)
     return IsExistingFile(menuPath);
 }
 
-/* Step 15: the menu program, one blank and setup's own command line. */
+/* The menu program, one blank and setup's own command line. */
 static BOOL StartMenu(void)
 {
     if (commandLineTooLong || !AppendText(menuPath, " ") || !AppendText(menuPath, savedCommandLine))
