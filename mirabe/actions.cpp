@@ -31,7 +31,7 @@ static void PostClosingRequest(void)
  * or a backslash) leaves the current one as it is. */
 static void SelectCommandDirectory(LPCSTR command)
 {
-    char part[260];
+    char part[PATH_BUFFER];
     char letter;
 
     part[0] = '\0';
@@ -63,8 +63,8 @@ static int StartCommand(LPCSTR command)
  * directory; 1 when it was opened. */
 static int OpenDocument(LPCSTR document)
 {
-    char directory[260];
-    char program[260];
+    char directory[PATH_BUFFER];
+    char program[PATH_BUFFER];
     int i;
 
     for (i = 0; i < (int)sizeof directory; i++)
@@ -116,8 +116,8 @@ int LaunchSlotOfType(int actionType)
 
 int StartAltShell(void)
 {
-    char text[260];
-    char command[260];
+    char text[PATH_BUFFER];
+    char command[PATH_BUFFER];
 
     GetPrivateProfileString("AltShell", "Exec", "", text, sizeof text, menuIniPath);
     command[0] = '\0';

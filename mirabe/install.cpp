@@ -25,18 +25,18 @@
 
 static const char SOFTWARE_KEY[] = "SOFTWARE";
 
-char divId[260] = "";
-char pNum[260] = "";
-char productName[260] = "";
-char installKey[256] = "";
-char envKey[256] = "";
+char divId[PATH_BUFFER] = "";
+char pNum[PATH_BUFFER] = "";
+char productName[PATH_BUFFER] = "";
+char installKey[KEY_PATH_BUFFER] = "";
+char envKey[KEY_PATH_BUFFER] = "";
 int productInstalled = 0;
 int showFlag = 1;
-char rootDir[260] = "";
-char installDir[260] = "";
-char installRoot[260] = "";
+char rootDir[PATH_BUFFER] = "";
+char installDir[PATH_BUFFER] = "";
+char installRoot[PATH_BUFFER] = "";
 int mediaIsCdrom = 1;
-char languageCode[260] = "";
+char languageCode[PATH_BUFFER] = "";
 
 /* Formats one of the product's key paths (below SOFTWARE) into out (256 bytes). The key is left
  * empty when the full path would be longer than the database takes; 1 when it fits. */
@@ -73,8 +73,8 @@ static HKEY RootKey(HKEY root) { return root ? root : HKEY_CLASSES_ROOT; }
 
 int RegReadText(HKEY root, LPCSTR keyPath, LPCSTR subkey, LPSTR out, LONG size)
 {
-    char path[260];
-    char text[260];
+    char path[PATH_BUFFER];
+    char text[PATH_BUFFER];
     HKEY key;
     LONG count;
 
@@ -96,8 +96,8 @@ int RegReadText(HKEY root, LPCSTR keyPath, LPCSTR subkey, LPSTR out, LONG size)
 
 int RegWriteText(HKEY root, LPCSTR parentPath, LPCSTR keyPath, LPCSTR subkey, LPCSTR text)
 {
-    char parent[260];
-    char child[260];
+    char parent[PATH_BUFFER];
+    char child[PATH_BUFFER];
     HKEY parentKey;
     HKEY key;
     int written = 0;
@@ -198,10 +198,10 @@ int DescribeDrive(LPCSTR path, DriveInfo* info)
 
 void ReadInstallState(void)
 {
-    char path[256];
-    char text[256];
-    char productsKey[256];
-    char settingsPath[260];
+    char path[KEY_PATH_BUFFER];
+    char text[KEY_PATH_BUFFER];
+    char productsKey[KEY_PATH_BUFFER];
+    char settingsPath[PATH_BUFFER];
     DriveInfo drive;
     HKEY key;
     int i;

@@ -87,7 +87,7 @@ static void RaiseRunningMenu(void)
  * (it is then never cut into the name of another file). */
 static int FindMenuDirectory(void)
 {
-    char module[260];
+    char module[PATH_BUFFER];
 
     module[0] = '\0';
     GetModuleFileName(menuInstance, module, sizeof module);
