@@ -36,7 +36,7 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
     lstrcpyn(entryName, name, sizeof entryName);
 
     /* The source lies beside the loader, or one directory up. */
-    lstrcpyn(sourceDirectory, LoaderDirectory, sizeof sourceDirectory);
+    lstrcpyn(sourceDirectory, loaderDirectory, sizeof sourceDirectory);
     if (fromParent)
         ParentDirectory(sourceDirectory);
     if (!JoinPath(source, sizeof source, sourceDirectory, entryName))
@@ -44,7 +44,7 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
     if (compressed && entryName[0] != '\0')
         source[lstrlen(source) - 1] = 'z';
 
-    if (!JoinPath(target, sizeof target, TargetDirectory, entryName))
+    if (!JoinPath(target, sizeof target, targetDirectory, entryName))
         return 0;
 
     if (!FileExists(source))

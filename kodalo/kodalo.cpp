@@ -22,25 +22,25 @@ static const char DEFAULT_TARGET[] = "c:\\temp";
 #define NOTHING_TO_DO (-1)
 
 HINSTANCE loaderInstance;
-char LoaderDirectory[PATH_BUFFER];
-char ManifestPath[PATH_BUFFER];
-char TargetDirectory[PATH_BUFFER];
-char SectionName[PATH_BUFFER];
-BOOL SectionGiven;
-HCURSOR PreviousCursor;
+char loaderDirectory[PATH_BUFFER];
+char manifestPath[PATH_BUFFER];
+char targetDirectory[PATH_BUFFER];
+char sectionName[PATH_BUFFER];
+BOOL sectionGiven;
+HCURSOR previousCursor;
 
 /* The h switch names the section; a later one replaces an earlier one. */
 static void HandleSwitch(char letter, LPSTR value)
 {
     switch (letter) {
     case 'h':
-        lstrcpyn(SectionName, value, sizeof SectionName);
-        SectionGiven = TRUE;
+        lstrcpyn(sectionName, value, sizeof sectionName);
+        sectionGiven = TRUE;
         break;
     }
 }
 
-/* LoaderDirectory, the variable "0" and ManifestPath; 0 when the program's path or the
+/* loaderDirectory, the variable "0" and manifestPath; 0 when the program's path or the
  * manifest's would not fit its buffer. */
 static int FindLoaderDirectory(void)
 {
@@ -49,10 +49,10 @@ static int FindLoaderDirectory(void)
     int length = GetModuleFileName(loaderInstance, module, sizeof module);
     if (length <= 0 || length > PATH_BUFFER - 1)
         return 0;
-    BuildPathFromParts(module, LoaderDirectory, sizeof LoaderDirectory,
+    BuildPathFromParts(module, loaderDirectory, sizeof loaderDirectory,
                        PATH_RESET | PATH_DRIVE | PATH_DIR | PATH_STRIP_SLASH);
-    WriteStringVar("0", LoaderDirectory);
-    return JoinPath(ManifestPath, sizeof ManifestPath, LoaderDirectory, MANIFEST_NAME);
+    WriteStringVar("0", loaderDirectory);
+    return JoinPath(manifestPath, sizeof manifestPath, loaderDirectory, MANIFEST_NAME);
 }
 
 /* The value of an environment variable when it is set, non-empty and fits a path buffer. */
@@ -62,7 +62,7 @@ static int ReadTargetVar(LPCSTR name)
 
     if (!ReadEnvironmentVar(name, value, sizeof value) || value[0] == '\0' || lstrlen(value) > PATH_BUFFER - 1)
         return 0;
-    lstrcpyn(TargetDirectory, value, sizeof TargetDirectory);
+    lstrcpyn(targetDirectory, value, sizeof targetDirectory);
     return 1;
 }
 
@@ -70,9 +70,9 @@ static int ReadTargetVar(LPCSTR name)
 static void ChooseTargetDirectory(void)
 {
     if (!ReadTargetVar("TEMP") && !ReadTargetVar("TMP"))
-        lstrcpyn(TargetDirectory, DEFAULT_TARGET, sizeof TargetDirectory);
-    StripTrailingBackslash(TargetDirectory);
-    EnsureDirectory(TargetDirectory, TRUE);
+        lstrcpyn(targetDirectory, DEFAULT_TARGET, sizeof targetDirectory);
+    StripTrailingBackslash(targetDirectory);
+    EnsureDirectory(targetDirectory, TRUE);
 }
 
 /* The number of entries, counted up to the first empty key. */
@@ -81,7 +81,7 @@ static int CountEntries(void)
     char value[PATH_BUFFER];
     int count = 0;
 
-    while (ReadNumberedKey(SectionName, count + 1, value, sizeof value, ManifestPath) > 0)
+    while (ReadNumberedKey(sectionName, count + 1, value, sizeof value, manifestPath) > 0)
         count++;
     return count;
 }
@@ -94,7 +94,7 @@ static void InstallEntries(int count)
     int step = 100 / count;
     int total = 0;
 
-    for (int k = 1; ReadNumberedKey(SectionName, k, value, sizeof value, ManifestPath) > 0; k++) {
+    for (int k = 1; ReadNumberedKey(sectionName, k, value, sizeof value, manifestPath) > 0; k++) {
         GetField(NULL, value, 1, name, sizeof name, StringVarLookup);
         int compressed = GetBoolField(NULL, value, 2, StringVarLookup);
         int fromParent = GetBoolField(NULL, value, 3, StringVarLookup);
@@ -111,12 +111,12 @@ static int ReadStartKey(LPCSTR key, LPSTR out)
 {
     char value[PATH_BUFFER];
 
-    GetPrivateProfileString(SectionName, key, "", value, sizeof value, ManifestPath);
+    GetPrivateProfileString(sectionName, key, "", value, sizeof value, manifestPath);
     GetField(NULL, value, 1, out, PATH_BUFFER, StringVarLookup);
     return out[0] != '\0';
 }
 
-/* Starts "exec", else opens "shell", from TargetDirectory. A command line or
+/* Starts "exec", else opens "shell", from targetDirectory. A command line or
  * path too long for its buffer is not started at all. */
 static int StartInstaller(void)
 {
@@ -124,16 +124,16 @@ static int StartInstaller(void)
     char start[START_BUFFER];
 
     if (ReadStartKey("exec", field)) {
-        if (!JoinPath(start, sizeof start, TargetDirectory, field))
+        if (!JoinPath(start, sizeof start, targetDirectory, field))
             return NOTHING_TO_DO;
         WinExec(start, SW_SHOWNORMAL);
         SetLoadingProgress(100);
         return 0;
     }
     if (ReadStartKey("shell", field)) {
-        if (!JoinPath(start, sizeof start, TargetDirectory, field))
+        if (!JoinPath(start, sizeof start, targetDirectory, field))
             return NOTHING_TO_DO;
-        ShellExecute(NULL, "open", start, NULL, TargetDirectory, SW_SHOWNORMAL);
+        ShellExecute(NULL, "open", start, NULL, targetDirectory, SW_SHOWNORMAL);
         SetLoadingProgress(100);
         return 0;
     }
@@ -160,11 +160,11 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     (void)nCmdShow;
 
     /* The wait cursor for the whole run. */
-    PreviousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
+    previousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
     ShowCursor(TRUE);
     loaderInstance = hInstance;
-    SectionName[0] = '\0';
-    SectionGiven = FALSE;
+    sectionName[0] = '\0';
+    sectionGiven = FALSE;
 
     if (CreateLoadingDialog())
         SetLoadingProgress(0);
@@ -172,12 +172,12 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     /* The switches; v switches store their variables as they are read. */
     ScanSwitches(lpCmdLine, LOADER_SWITCH_BUFFER, HandleSwitch);
 
-    if (SectionGiven)
+    if (sectionGiven)
         result = LoadSection();
 
     ShowCursor(FALSE);
-    if (PreviousCursor)
-        SetCursor(PreviousCursor);
+    if (previousCursor)
+        SetCursor(previousCursor);
     DestroyLoadingDialog();
     return result;
 }

@@ -1,5 +1,5 @@
 /*
- * LaunchMenu.cpp -- the run of setup: maps the Windows version to an operating-system name, picks
+ * launchmenu.cpp -- the run of setup: maps the Windows version to an operating-system name, picks
  * the disk set and the language directory from "mvsetup.ini" and WIN.INI, builds the path of the
  * menu program and starts it with setup's own command line.
  *
@@ -9,7 +9,7 @@
  */
 #include <stdlib.h>
 
-#include "Setup.h"
+#include "setup.h"
 
 /* The settings file beside setup. */
 static const char SETTINGS_FILE[] = "mvsetup.ini";
