@@ -29,6 +29,17 @@ LPSTR ReplaceChar(LPSTR text, char from, char to)
     return text;
 }
 
+int AppendWhole(LPSTR dest, int size, LPCSTR source)
+{
+    if (!dest || !source || size <= 0)
+        return 0;
+    int length = BoundedLength(dest, size);
+    if (length + lstrlen(source) > size - 1)
+        return 0;
+    lstrcpy(dest + length, source);
+    return 1;
+}
+
 LPSTR AppendBounded(LPSTR dest, int size, LPCSTR source, int count)
 {
     if (!dest || !source || size <= 0)

@@ -16,6 +16,9 @@ LPSTR ReplaceChar(LPSTR text, char from, char to);
 /* Appends up to `count` characters of source (0: all of it) while dest stays below size - 1
  * characters; returns dest. */
 LPSTR AppendBounded(LPSTR dest, int size, LPCSTR source, int count);
+/* Appends the whole of source, or nothing when dest (size bytes) cannot hold it with its
+ * terminator; 1 when it was appended. A text built of such steps is never silently cut. */
+int AppendWhole(LPSTR dest, int size, LPCSTR source);
 /* Appends c when the text is shorter than size - 1 characters; returns the resulting length. */
 int AppendChar(LPSTR text, int size, char c);
 /* T, Y, 1 give 1; F, N, 0 give 0 (first character, either case); anything else gives fallback. */

@@ -31,8 +31,4 @@ int ExpandFile(LPCSTR source, LPCSTR target, int keep);
 /* Copies source to target byte for byte. keep: an existing target makes it fail. 1 or 0. */
 int CopyPlainFile(LPCSTR source, LPCSTR target, int keep);
 
-/* out (size bytes) = directory, a backslash when it does not end in one, name. When the whole
- * text does not fit, out is left empty and the answer is 0: a cut path would name another file. */
-int JoinPath(LPSTR out, int size, LPCSTR directory, LPCSTR name);
-
 #endif

@@ -94,14 +94,7 @@ static int FindMenuDirectory(void)
     menuDirectory[0] = '\0';
     BuildPathFromParts(module, menuDirectory, sizeof menuDirectory, PATH_RESET | PATH_DRIVE | PATH_DIR | PATH_STRIP_SLASH);
     WriteStringVar("0", menuDirectory);
-    lstrcpy(menuIniPath, menuDirectory);
-    AppendBackslash(menuIniPath, sizeof menuIniPath);
-    if (lstrlen(menuIniPath) + lstrlen("mirabe.ini") >= (int)sizeof menuIniPath) {
-        menuIniPath[0] = '\0';
-        return 0;
-    }
-    lstrcat(menuIniPath, "mirabe.ini");
-    return 1;
+    return JoinPath(menuIniPath, sizeof menuIniPath, menuDirectory, "mirabe.ini");
 }
 
 /* Asks whether to open the menu or go back to the application; 1 to open the menu. */

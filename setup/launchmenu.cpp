@@ -9,6 +9,8 @@
  */
 #include <stdlib.h>
 
+#include <mvcommon.h>
+
 #include "setup.h"
 
 /* The settings file beside setup. */
@@ -52,14 +54,6 @@ static int DecimalValue(LPCSTR lpText)
     if (value < -MAX_NUMBERED_KEYS)
         value = -MAX_NUMBERED_KEYS;
     return (int)value;
-}
-
-static BOOL AppendText(LPSTR lpBuffer, LPCSTR lpText)
-{
-    if (lstrlen(lpBuffer) + lstrlen(lpText) > SETUP_TEXT_SIZE - 1)
-        return FALSE;
-    lstrcat(lpBuffer, lpText);
-    return TRUE;
 }
 
 static BOOL IsLocation(LPCSTR lpName) { return lstrcmpi(location, lpName) == 0; }
@@ -215,15 +209,15 @@ static BOOL BuildMenuPath(void)
         return FALSE;
     lstrcpy(menuPath, setupDirectory);
     if (IsLocation("cdrom")) {
-        if (!AppendText(menuPath, languageDirectory) || !AppendText(menuPath, "\\") ||
-            !AppendText(menuPath, diskSet) || !AppendText(menuPath, "\\Disk1\\"))
+        if (!AppendWhole(menuPath, SETUP_TEXT_SIZE, languageDirectory) || !AppendWhole(menuPath, SETUP_TEXT_SIZE, "\\") ||
+            !AppendWhole(menuPath, SETUP_TEXT_SIZE, diskSet) || !AppendWhole(menuPath, SETUP_TEXT_SIZE, "\\Disk1\\"))
             return FALSE;
     }
-    if (!AppendText(menuPath, systemName))
+    if (!AppendWhole(menuPath, SETUP_TEXT_SIZE, systemName))
         return FALSE;
     if (!IsExistingDirectory(menuPath, FALSE))
         return FALSE;
-    if (!AppendText(menuPath, "\\") || !AppendText(menuPath, MENU_FILE))
+    if (!AppendWhole(menuPath, SETUP_TEXT_SIZE, "\\") || !AppendWhole(menuPath, SETUP_TEXT_SIZE, MENU_FILE))
         return FALSE;
     return IsExistingFile(menuPath);
 }
@@ -231,7 +225,7 @@ static BOOL BuildMenuPath(void)
 /* The menu program, one blank and setup's own command line. */
 static BOOL StartMenu(void)
 {
-    if (commandLineTooLong || !AppendText(menuPath, " ") || !AppendText(menuPath, savedCommandLine))
+    if (commandLineTooLong || !AppendWhole(menuPath, SETUP_TEXT_SIZE, " ") || !AppendWhole(menuPath, SETUP_TEXT_SIZE, savedCommandLine))
         return FALSE;
     return WinExec(menuPath, SW_SHOWNORMAL) >= 32;
 }
