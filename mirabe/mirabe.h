@@ -110,6 +110,24 @@ extern int imageHasOnlineDocs;
 
 void LoadMenuSlots(void);
 
+/* Entry "not a hidden action": the slot takes the next shown place. */
+#define SHOWN_ENTRY -1
+/* What each slot "Type" gives its entry. shownFlag: the image flag without which the type is not
+ * offered (null: always), read from the [Splash] key shownFlagKey; entry: the fixed entry of a
+ * hidden action, SHOWN_ENTRY for one that takes a shown place. */
+typedef struct tagSlotType {
+    LPCSTR name;
+    int actionType;
+    WORD bitmapId;
+    WORD textId;
+    int* shownFlag;
+    LPCSTR shownFlagKey;
+    int entry;
+} SlotType;
+/* The type called name, in any case; for any other name an ACTION_OTHER entry with no picture and
+ * no label. */
+const SlotType* FindSlotType(LPCSTR name);
+
 /* ---- Actions (actions.cpp) ---- */
 int LaunchSlot(int index);
 int LaunchSlotOfType(int actionType);

@@ -7,8 +7,6 @@
  * command text that would not fit into its 260-byte buffer fails the same way: a cut path would
  * start the wrong program, or the right one with the wrong switches.
  */
-#include <stdlib.h>
-
 #include <mvcommon.h>
 
 #include "setup.h"
@@ -42,18 +40,6 @@ static void FailBeeps(void)
 static int ReadSetting(LPCSTR lpSection, LPCSTR lpKey, LPCSTR lpDefault, LPSTR lpValue)
 {
     return GetPrivateProfileString(lpSection, lpKey, lpDefault, lpValue, SETUP_TEXT_SIZE, settingsPath);
-}
-
-/* Decimal value of a text: leading blanks and a sign, up to the first character that is not a
- * digit. */
-static int DecimalValue(LPCSTR lpText)
-{
-    long value = strtol(lpText, NULL, 10);
-    if (value > MAX_NUMBERED_KEYS)
-        value = MAX_NUMBERED_KEYS;
-    if (value < -MAX_NUMBERED_KEYS)
-        value = -MAX_NUMBERED_KEYS;
-    return (int)value;
 }
 
 static BOOL IsLocation(LPCSTR lpName) { return lstrcmpi(location, lpName) == 0; }
@@ -143,7 +129,7 @@ static BOOL IsDiskSetListed(void)
 
     if (!ReadSetting("Disksets", "Count", "", count))
         return FALSE;
-    int n = DecimalValue(count);
+    int n = (int)DecimalPrefix(count, MAX_NUMBERED_KEYS);
     return n != 0 && IsNumberedValue("Disksets", n, diskSet);
 }
 
@@ -163,7 +149,7 @@ static void ApplyChineseShell(void)
     char country[SETUP_COUNTRY_SIZE];
 
     GetProfileString("Intl", "iCountry", "1", country, SETUP_COUNTRY_SIZE);
-    int code = DecimalValue(country);
+    int code = (int)DecimalPrefix(country, MAX_NUMBERED_KEYS);
     if (code == 0)
         code = 1;
     if (code != COUNTRY_CHINA && code != COUNTRY_TAIWAN && ChineseShellRunning())
@@ -181,7 +167,7 @@ static BOOL IsLanguageListed(BOOL* lpFailed)
         *lpFailed = TRUE;
         return FALSE;
     }
-    return IsNumberedValue("Languages", DecimalValue(count), languageDirectory);
+    return IsNumberedValue("Languages", (int)DecimalPrefix(count, MAX_NUMBERED_KEYS), languageDirectory);
 }
 
 /* The language directory that the path uses. */

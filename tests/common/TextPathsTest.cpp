@@ -75,6 +75,28 @@ TEST(JoinPath, JoinsWithOneBackslashOrLeavesNothing)
     EXPECT_STREQ(out, "x123456") << "a refused append leaves the text as it was";
 }
 
+TEST(DecimalPrefix, ReadsTheLeadingNumberAndStopsAtTheLimit)
+{
+    struct Case {
+        const char* text;
+        long expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"12", 12, "digits"},
+        {" \t7 slots", 7, "blanks before, text after"},
+        {"-3", -3, "a sign"},
+        {"+4", 4, "a plus sign"},
+        {"x5", 0, "no digit first"},
+        {"", 0, "empty"},
+        {"99999999999999999999", 100, "a run of digits stops at the limit instead of overflowing"},
+        {"-500", -100, "so does a negative one"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalPrefix(c.text, 100), c.expected) << c.why;
+    EXPECT_EQ(DecimalPrefix(nullptr, 100), 0);
+}
+
 TEST(BuildPathFromParts, AppendsWithoutResetAndWorksInPlace)
 {
     char out[260] = "X:";

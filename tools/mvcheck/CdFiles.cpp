@@ -39,21 +39,6 @@ std::vector<std::string> sectionKeys(const std::string& file, const std::string&
     return keys;
 }
 
-long decimalValue(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long value = 0;
-    // Bounded so that a long run of digits cannot overflow; such counts are mistakes anyway.
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 1000000)
-        value = value * 10 + (text[i++] - '0');
-    return negative ? -value : value;
-}
-
 bool equalNoCase(const std::string& a, const std::string& b) { return core::equalsNoCase(a, b); }
 
 bool isFile(const std::string& dosPath) { return !dosPath.empty() && FileExists(dosPath.c_str()) != 0; }

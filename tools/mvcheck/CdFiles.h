@@ -15,8 +15,6 @@ std::string profileValue(const std::string& file, const std::string& section, co
                          const std::string& fallback = "");
 // The key names of a section in file order (empty when the section or the file is missing).
 std::vector<std::string> sectionKeys(const std::string& file, const std::string& section);
-// The decimal value of a count: leading blanks and a sign allowed, stops at the first non-digit.
-long decimalValue(const std::string& text);
 
 bool equalNoCase(const std::string& a, const std::string& b);
 bool isFile(const std::string& dosPath);        // an existing ordinary file
