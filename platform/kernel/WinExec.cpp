@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "Trace.h"
-#include "WinExecLaunch.h"
+#include "kernel/Trace.h"
+#include "kernel/WinExecLaunch.h"
 
 UINT WINAPI WinExec(LPCSTR lpCmdLine, UINT nCmdShow)
 {
