@@ -113,3 +113,18 @@ LPSTR BuildPathFromParts(LPCSTR source, LPSTR out, int size, WORD flags)
         AppendBackslash(out, size);
     return out;
 }
+
+int JoinPath(LPSTR out, int size, LPCSTR directory, LPCSTR name)
+{
+    if (!out || size <= 0)
+        return 0;
+    out[0] = '\0';
+    if (!directory || !name)
+        return 0;
+    int dirLength = lstrlen(directory);
+    int slash = dirLength == 0 || directory[dirLength - 1] != '\\';
+    if (AppendWhole(out, size, directory) && (!slash || AppendWhole(out, size, "\\")) && AppendWhole(out, size, name))
+        return 1;
+    out[0] = '\0';
+    return 0;
+}

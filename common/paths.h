@@ -28,6 +28,9 @@ LPSTR StripTrailingBackslash(LPSTR path);
 LPSTR AppendBackslash(LPSTR path, int size);
 /* C:\A\B\ -> C:\A, C:\A -> C:, C:\ -> C:; two characters or fewer stay; no backslash -> "". */
 LPSTR ParentDirectory(LPSTR path);
+/* out (size bytes) = directory, a backslash when it does not end in one, name. When the whole
+ * text does not fit, out is left empty and the answer is 0: a cut path would name another file. */
+int JoinPath(LPSTR out, int size, LPCSTR directory, LPCSTR name);
 /* Appends the parts of source that flags choose to out (size bytes); source may be out. */
 LPSTR BuildPathFromParts(LPCSTR source, LPSTR out, int size, WORD flags);
 

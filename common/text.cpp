@@ -29,6 +29,35 @@ LPSTR ReplaceChar(LPSTR text, char from, char to)
     return text;
 }
 
+int AppendWhole(LPSTR dest, int size, LPCSTR source)
+{
+    if (!dest || !source || size <= 0)
+        return 0;
+    int length = BoundedLength(dest, size);
+    if (length + lstrlen(source) > size - 1)
+        return 0;
+    lstrcpy(dest + length, source);
+    return 1;
+}
+
+long DecimalPrefix(LPCSTR text, long limit)
+{
+    int negative = 0;
+    long value = 0;
+
+    if (!text)
+        return 0;
+    while (*text == ' ' || *text == '\t')
+        text++;
+    if (*text == '-' || *text == '+')
+        negative = *text++ == '-';
+    while (*text >= '0' && *text <= '9' && value < limit)
+        value = value * 10 + (*text++ - '0');
+    if (value > limit)
+        value = limit;
+    return negative ? -value : value;
+}
+
 LPSTR AppendBounded(LPSTR dest, int size, LPCSTR source, int count)
 {
     if (!dest || !source || size <= 0)

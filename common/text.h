@@ -16,6 +16,13 @@ LPSTR ReplaceChar(LPSTR text, char from, char to);
 /* Appends up to `count` characters of source (0: all of it) while dest stays below size - 1
  * characters; returns dest. */
 LPSTR AppendBounded(LPSTR dest, int size, LPCSTR source, int count);
+/* Appends the whole of source, or nothing when dest (size bytes) cannot hold it with its
+ * terminator; 1 when it was appended. A text built of such steps is never silently cut. */
+int AppendWhole(LPSTR dest, int size, LPCSTR source);
+/* The decimal value at the start of text: blanks and tabs, an optional sign, then digits up to the
+ * first character that is not one; 0 for none (or null text). The magnitude stops at limit, so
+ * that a long run of digits cannot overflow. */
+long DecimalPrefix(LPCSTR text, long limit);
 /* Appends c when the text is shorter than size - 1 characters; returns the resulting length. */
 int AppendChar(LPSTR text, int size, char c);
 /* T, Y, 1 give 1; F, N, 0 give 0 (first character, either case); anything else gives fallback. */

@@ -77,28 +77,21 @@ static void GaugePaint(HWND gauge)
     RECT empty;
     char text[16];
 
-    /* 1. */
     BOOL vertical = (GetWindowLong(gauge, GWL_STYLE) & GS_VERTICAL) != 0;
-    /* 2. */
     HDC dc = BeginPaint(gauge, &ps);
     GetClientRect(gauge, &interior);
     FrameRect(dc, &interior, (HBRUSH)GetStockObject(BLACK_BRUSH));
     InflateRect(&interior, -1, -1);
-    /* 3. */
     DWORD range = GetWindowWord(gauge, GWW_GAUGERANGE);
     if (range == 0)
         range = 1;
     DWORD position = GetWindowWord(gauge, GWW_GAUGEPOS);
     if (position > range)
         position = range;
-    /* 4., 5. */
     DWORD edge = (DWORD)(vertical ? interior.bottom : interior.right);
     int fill = (int)(edge * position / range + 1);
-    /* 6. */
     int length = wsprintf(text, "%3u%%", (unsigned)(position * 100 / range));
-    /* 7. */
     DWORD extent = GetTextExtent(dc, text, length);
-    /* 8. */
     filled = interior;
     empty = interior;
     if (vertical) {
@@ -108,18 +101,15 @@ static void GaugePaint(HWND gauge)
         filled.right = fill;
         empty.left = fill;
     }
-    /* 9. A text wider or taller than the interior wraps around and lands far outside. */
+    /* A text wider or taller than the interior wraps around and lands far outside. */
     int x = (WORD)(interior.right - LOWORD(extent)) / 2;
     int y = (WORD)(interior.bottom - HIWORD(extent)) / 2;
-    /* 10. */
     SetBkColor(dc, GAUGE_BLUE);
     SetTextColor(dc, GAUGE_WHITE);
     ExtTextOut(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &filled, text, length, NULL);
-    /* 11. */
     SetBkColor(dc, GAUGE_WHITE);
     SetTextColor(dc, GAUGE_BLUE);
     ExtTextOut(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &empty, text, length, NULL);
-    /* 12. */
     EndPaint(gauge, &ps);
 }
 

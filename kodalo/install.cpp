@@ -30,13 +30,13 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
     char source[PATH_BUFFER];
     char target[PATH_BUFFER];
 
-    /* 1. A name longer than its buffer fails the entry rather than installing a cut name. */
+    /* A name longer than its buffer fails the entry rather than installing a cut name. */
     if (!name || lstrlen(name) > ENTRY_NAME_BUFFER - 1)
         return 0;
     lstrcpyn(entryName, name, sizeof entryName);
 
-    /* 2. The source lies beside the loader, or one directory up. */
-    lstrcpyn(sourceDirectory, LoaderDirectory, sizeof sourceDirectory);
+    /* The source lies beside the loader, or one directory up. */
+    lstrcpyn(sourceDirectory, loaderDirectory, sizeof sourceDirectory);
     if (fromParent)
         ParentDirectory(sourceDirectory);
     if (!JoinPath(source, sizeof source, sourceDirectory, entryName))
@@ -44,15 +44,12 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
     if (compressed && entryName[0] != '\0')
         source[lstrlen(source) - 1] = 'z';
 
-    /* 3. */
-    if (!JoinPath(target, sizeof target, TargetDirectory, entryName))
+    if (!JoinPath(target, sizeof target, targetDirectory, entryName))
         return 0;
 
-    /* 4. */
     if (!FileExists(source))
         return 0;
 
-    /* 5. */
     if (compressed)
         return ExpandFile(source, target, FALSE);
     return CopyPlainFile(source, target, FALSE);
@@ -106,16 +103,14 @@ int ExpandFile(LPCSTR source, LPCSTR target, int keep)
     z_stream stream;
     int expanded = 0;
 
-    /* 1. */
     if (FileExists(target)) {
         if (keep || !RemoveFile(target))
             return 0;
     }
-    /* 2. */
     if (!FileExists(source))
         return 0;
 
-    /* 3. The target is created even when the source cannot be opened. */
+    /* The target is created even when the source cannot be opened. */
     FILE* in = DosOpenStream(source, "rb");
     FILE* out = DosOpenStream(target, "wb");
     if (!in || !out) {
@@ -126,7 +121,7 @@ int ExpandFile(LPCSTR source, LPCSTR target, int keep)
         return 0;
     }
 
-    /* 4. zlib's default memory functions; a failed initialisation is a failed expansion. */
+    /* Zlib's default memory functions; a failed initialisation is a failed expansion. */
     stream.next_in = InputBuffer;
     stream.avail_in = 0;
     stream.next_out = OutputBuffer;
@@ -135,9 +130,7 @@ int ExpandFile(LPCSTR source, LPCSTR target, int keep)
     stream.zfree = Z_NULL;
     stream.opaque = Z_NULL;
     if (inflateInit(&stream) == Z_OK) {
-        /* 5., 6. */
         expanded = InflateStream(&stream, in, out);
-        /* 7. */
         inflateEnd(&stream);
     }
     fclose(in);
@@ -145,7 +138,6 @@ int ExpandFile(LPCSTR source, LPCSTR target, int keep)
     if (fclose(out) != 0)
         expanded = 0;
 
-    /* 8. */
     if (!expanded)
         return 0;
     CopyFileTime(source, target);
@@ -178,24 +170,19 @@ int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
     OFSTRUCT sourceInfo;
     OFSTRUCT targetInfo;
 
-    /* 1. */
     HFILE in = OpenFile(source, &sourceInfo, OF_READ | OF_SHARE_DENY_WRITE);
     if (in == HFILE_ERROR)
         return 0;
-    /* 2. */
     if (FileExists(target) && (keep || !RemoveFile(target))) {
         _lclose(in);
         return 0;
     }
-    /* 3. */
     HFILE out = OpenFile(target, &targetInfo, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
     if (out == HFILE_ERROR) {
         _lclose(in);
         return 0;
     }
-    /* 4., 5. */
     int copied = CopyThroughBlock(in, out);
-    /* 6. */
     _lclose(in);
     _lclose(out);
     if (!copied)

@@ -22,25 +22,25 @@ static const char DEFAULT_TARGET[] = "c:\\temp";
 #define NOTHING_TO_DO (-1)
 
 HINSTANCE loaderInstance;
-char LoaderDirectory[PATH_BUFFER];
-char ManifestPath[PATH_BUFFER];
-char TargetDirectory[PATH_BUFFER];
-char SectionName[PATH_BUFFER];
-BOOL SectionGiven;
-HCURSOR PreviousCursor;
+char loaderDirectory[PATH_BUFFER];
+char manifestPath[PATH_BUFFER];
+char targetDirectory[PATH_BUFFER];
+char sectionName[PATH_BUFFER];
+BOOL sectionGiven;
+HCURSOR previousCursor;
 
-/* Step 3: the h switch names the section; a later one replaces an earlier one. */
+/* The h switch names the section; a later one replaces an earlier one. */
 static void HandleSwitch(char letter, LPSTR value)
 {
     switch (letter) {
     case 'h':
-        lstrcpyn(SectionName, value, sizeof SectionName);
-        SectionGiven = TRUE;
+        lstrcpyn(sectionName, value, sizeof sectionName);
+        sectionGiven = TRUE;
         break;
     }
 }
 
-/* Step 5: LoaderDirectory, the variable "0" and ManifestPath; 0 when the program's path or the
+/* loaderDirectory, the variable "0" and manifestPath; 0 when the program's path or the
  * manifest's would not fit its buffer. */
 static int FindLoaderDirectory(void)
 {
@@ -49,10 +49,10 @@ static int FindLoaderDirectory(void)
     int length = GetModuleFileName(loaderInstance, module, sizeof module);
     if (length <= 0 || length > PATH_BUFFER - 1)
         return 0;
-    BuildPathFromParts(module, LoaderDirectory, sizeof LoaderDirectory,
+    BuildPathFromParts(module, loaderDirectory, sizeof loaderDirectory,
                        PATH_RESET | PATH_DRIVE | PATH_DIR | PATH_STRIP_SLASH);
-    WriteStringVar("0", LoaderDirectory);
-    return JoinPath(ManifestPath, sizeof ManifestPath, LoaderDirectory, MANIFEST_NAME);
+    WriteStringVar("0", loaderDirectory);
+    return JoinPath(manifestPath, sizeof manifestPath, loaderDirectory, MANIFEST_NAME);
 }
 
 /* The value of an environment variable when it is set, non-empty and fits a path buffer. */
@@ -62,31 +62,31 @@ static int ReadTargetVar(LPCSTR name)
 
     if (!ReadEnvironmentVar(name, value, sizeof value) || value[0] == '\0' || lstrlen(value) > PATH_BUFFER - 1)
         return 0;
-    lstrcpyn(TargetDirectory, value, sizeof TargetDirectory);
+    lstrcpyn(targetDirectory, value, sizeof targetDirectory);
     return 1;
 }
 
-/* Step 6: TEMP, else TMP, else c:\temp, without a trailing backslash, created when missing. */
+/* TEMP, else TMP, else c:\temp, without a trailing backslash, created when missing. */
 static void ChooseTargetDirectory(void)
 {
     if (!ReadTargetVar("TEMP") && !ReadTargetVar("TMP"))
-        lstrcpyn(TargetDirectory, DEFAULT_TARGET, sizeof TargetDirectory);
-    StripTrailingBackslash(TargetDirectory);
-    EnsureDirectory(TargetDirectory, TRUE);
+        lstrcpyn(targetDirectory, DEFAULT_TARGET, sizeof targetDirectory);
+    StripTrailingBackslash(targetDirectory);
+    EnsureDirectory(targetDirectory, TRUE);
 }
 
-/* Step 7: the number of entries, counted up to the first empty key. */
+/* The number of entries, counted up to the first empty key. */
 static int CountEntries(void)
 {
     char value[PATH_BUFFER];
     int count = 0;
 
-    while (ReadNumberedKey(SectionName, count + 1, value, sizeof value, ManifestPath) > 0)
+    while (ReadNumberedKey(sectionName, count + 1, value, sizeof value, manifestPath) > 0)
         count++;
     return count;
 }
 
-/* Steps 8 and 9: installs every entry, the gauge showing the share of the entries before it. */
+/* Installs every entry, the gauge showing the share of the entries before it. */
 static void InstallEntries(int count)
 {
     char value[PATH_BUFFER];
@@ -94,7 +94,7 @@ static void InstallEntries(int count)
     int step = 100 / count;
     int total = 0;
 
-    for (int k = 1; ReadNumberedKey(SectionName, k, value, sizeof value, ManifestPath) > 0; k++) {
+    for (int k = 1; ReadNumberedKey(sectionName, k, value, sizeof value, manifestPath) > 0; k++) {
         GetField(NULL, value, 1, name, sizeof name, StringVarLookup);
         int compressed = GetBoolField(NULL, value, 2, StringVarLookup);
         int fromParent = GetBoolField(NULL, value, 3, StringVarLookup);
@@ -111,12 +111,12 @@ static int ReadStartKey(LPCSTR key, LPSTR out)
 {
     char value[PATH_BUFFER];
 
-    GetPrivateProfileString(SectionName, key, "", value, sizeof value, ManifestPath);
+    GetPrivateProfileString(sectionName, key, "", value, sizeof value, manifestPath);
     GetField(NULL, value, 1, out, PATH_BUFFER, StringVarLookup);
     return out[0] != '\0';
 }
 
-/* Steps 10 to 12: starts "exec", else opens "shell", from TargetDirectory. A command line or
+/* Starts "exec", else opens "shell", from targetDirectory. A command line or
  * path too long for its buffer is not started at all. */
 static int StartInstaller(void)
 {
@@ -124,16 +124,16 @@ static int StartInstaller(void)
     char start[START_BUFFER];
 
     if (ReadStartKey("exec", field)) {
-        if (!JoinPath(start, sizeof start, TargetDirectory, field))
+        if (!JoinPath(start, sizeof start, targetDirectory, field))
             return NOTHING_TO_DO;
         WinExec(start, SW_SHOWNORMAL);
         SetLoadingProgress(100);
         return 0;
     }
     if (ReadStartKey("shell", field)) {
-        if (!JoinPath(start, sizeof start, TargetDirectory, field))
+        if (!JoinPath(start, sizeof start, targetDirectory, field))
             return NOTHING_TO_DO;
-        ShellExecute(NULL, "open", start, NULL, TargetDirectory, SW_SHOWNORMAL);
+        ShellExecute(NULL, "open", start, NULL, targetDirectory, SW_SHOWNORMAL);
         SetLoadingProgress(100);
         return 0;
     }
@@ -143,18 +143,13 @@ static int StartInstaller(void)
 /* Steps 5 to 12, once a section is named. */
 static int LoadSection(void)
 {
-    /* 5. */
     if (!FindLoaderDirectory())
         return NOTHING_TO_DO;
-    /* 6. */
     ChooseTargetDirectory();
-    /* 7. */
     int count = CountEntries();
     if (count == 0)
         return NOTHING_TO_DO;
-    /* 8., 9. */
     InstallEntries(count);
-    /* 10. to 12. */
     return StartInstaller();
 }
 
@@ -164,28 +159,25 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     (void)hPrevInstance;
     (void)nCmdShow;
 
-    /* 1. The wait cursor for the whole run. */
-    PreviousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
+    /* The wait cursor for the whole run. */
+    previousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
     ShowCursor(TRUE);
     loaderInstance = hInstance;
-    SectionName[0] = '\0';
-    SectionGiven = FALSE;
+    sectionName[0] = '\0';
+    sectionGiven = FALSE;
 
-    /* 2. */
     if (CreateLoadingDialog())
         SetLoadingProgress(0);
 
-    /* 3. The switches; v switches store their variables as they are read. */
+    /* The switches; v switches store their variables as they are read. */
     ScanSwitches(lpCmdLine, LOADER_SWITCH_BUFFER, HandleSwitch);
 
-    /* 4. to 12. */
-    if (SectionGiven)
+    if (sectionGiven)
         result = LoadSection();
 
-    /* 13. */
     ShowCursor(FALSE);
-    if (PreviousCursor)
-        SetCursor(PreviousCursor);
+    if (previousCursor)
+        SetCursor(previousCursor);
     DestroyLoadingDialog();
     return result;
 }

@@ -2,7 +2,7 @@
  * kodalo.h -- the loader's program-wide state and the operations its driver and its file
  * installation share.
  *
- * The driver (kodalo.cpp) fills LoaderDirectory and TargetDirectory once per run; InstallEntry
+ * The driver (kodalo.cpp) fills loaderDirectory and targetDirectory once per run; InstallEntry
  * (install.cpp) builds every source and target path from them.
  */
 #ifndef KODALO_KODALO_H
@@ -12,27 +12,23 @@
 
 /* Buffer of the entry's file name: at most 255 characters and the terminator. */
 #define ENTRY_NAME_BUFFER 256
-/* Buffer of the command line or document path started from TargetDirectory. */
+/* Buffer of the command line or document path started from targetDirectory. */
 #define START_BUFFER 256
 
 extern HINSTANCE loaderInstance;
-extern char LoaderDirectory[];
-extern char ManifestPath[];
-extern char TargetDirectory[];
-extern char SectionName[];
-extern BOOL SectionGiven;
-extern HCURSOR PreviousCursor;
+extern char loaderDirectory[];
+extern char manifestPath[];
+extern char targetDirectory[];
+extern char sectionName[];
+extern BOOL sectionGiven;
+extern HCURSOR previousCursor;
 
-/* Puts one manifest entry into TargetDirectory: expanded when compressed, copied otherwise; the
- * source lies in LoaderDirectory, or in its parent when fromParent. 1 or 0. */
+/* Puts one manifest entry into targetDirectory: expanded when compressed, copied otherwise; the
+ * source lies in loaderDirectory, or in its parent when fromParent. 1 or 0. */
 int InstallEntry(LPCSTR name, int compressed, int fromParent);
 /* Expands the zlib stream in source into target. keep: an existing target makes it fail. 1 or 0. */
 int ExpandFile(LPCSTR source, LPCSTR target, int keep);
 /* Copies source to target byte for byte. keep: an existing target makes it fail. 1 or 0. */
 int CopyPlainFile(LPCSTR source, LPCSTR target, int keep);
-
-/* out (size bytes) = directory, a backslash when it does not end in one, name. When the whole
- * text does not fit, out is left empty and the answer is 0: a cut path would name another file. */
-int JoinPath(LPSTR out, int size, LPCSTR directory, LPCSTR name);
 
 #endif

@@ -19,15 +19,11 @@ static HBRUSH dialogBrush;
 
 int CreateLoadingDialog(void)
 {
-    /* 1. */
     RegisterGaugeClass(loaderInstance);
-    /* 2. */
     loadingDialog = CreateDialog(loaderInstance, MAKEINTRESOURCE(IDD_LOADING), NULL, LoadingDlgProc);
     if (!loadingDialog)
         return 0;
-    /* 3. */
     CenterWindow(loadingDialog);
-    /* 4. */
     ShowWindow(loadingDialog, SW_SHOWNORMAL);
     UpdateWindow(loadingDialog);
     return 1;

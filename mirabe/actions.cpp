@@ -31,7 +31,7 @@ static void PostClosingRequest(void)
  * or a backslash) leaves the current one as it is. */
 static void SelectCommandDirectory(LPCSTR command)
 {
-    char part[260];
+    char part[PATH_BUFFER];
     char letter;
 
     part[0] = '\0';
@@ -63,8 +63,8 @@ static int StartCommand(LPCSTR command)
  * directory; 1 when it was opened. */
 static int OpenDocument(LPCSTR document)
 {
-    char directory[260];
-    char program[260];
+    char directory[PATH_BUFFER];
+    char program[PATH_BUFFER];
     int i;
 
     for (i = 0; i < (int)sizeof directory; i++)
@@ -82,23 +82,19 @@ int LaunchSlot(int index)
         return 0;
     MenuSlot* slot = &slotTable[index];
 
-    /* 1. */
     if (slot->actionType == ACTION_CLOSE) {
         PostClosingRequest();
         return 1;
     }
-    /* 2. */
     if (slot->actionType == ACTION_INSTALL && productInstalled) {
         ShowErrorDialog(MESSAGE_INSTALLED);
         return 0;
     }
-    /* 3. */
     if ((slot->actionType == ACTION_EREGISTRATION || slot->actionType == ACTION_FREE_SOFTWARE) && !productInstalled) {
         ShowErrorDialog(MESSAGE_NOT_INSTALLED);
         return 0;
     }
 
-    /* 4. */
     int started = 0;
     if (slot->document[0] != '\0')
         started = OpenDocument(slot->document);
@@ -120,15 +116,13 @@ int LaunchSlotOfType(int actionType)
 
 int StartAltShell(void)
 {
-    char text[260];
-    char command[260];
+    char text[PATH_BUFFER];
+    char command[PATH_BUFFER];
 
-    /* 1. */
     GetPrivateProfileString("AltShell", "Exec", "", text, sizeof text, menuIniPath);
     command[0] = '\0';
     GetField(NULL, text, 1, command, sizeof command, StringVarLookup);
 
-    /* 2. and 3. */
     if (StartCommand(command))
         return 1;
     ShowErrorDialog(MESSAGE_ALT_SHELL_FAILED);

@@ -8,6 +8,6 @@
 #include "mirabe.h"
 
 HINSTANCE menuInstance = 0;
-char menuDirectory[260] = "";
-char menuIniPath[260] = "";
+char menuDirectory[PATH_BUFFER] = "";
+char menuIniPath[PATH_BUFFER] = "";
 HWND mainWindow = 0;

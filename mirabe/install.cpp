@@ -25,18 +25,18 @@
 
 static const char SOFTWARE_KEY[] = "SOFTWARE";
 
-char divId[260] = "";
-char pNum[260] = "";
-char productName[260] = "";
-char installKey[256] = "";
-char envKey[256] = "";
+char divId[PATH_BUFFER] = "";
+char pNum[PATH_BUFFER] = "";
+char productName[PATH_BUFFER] = "";
+char installKey[KEY_PATH_BUFFER] = "";
+char envKey[KEY_PATH_BUFFER] = "";
 int productInstalled = 0;
 int showFlag = 1;
-char rootDir[260] = "";
-char installDir[260] = "";
-char installRoot[260] = "";
+char rootDir[PATH_BUFFER] = "";
+char installDir[PATH_BUFFER] = "";
+char installRoot[PATH_BUFFER] = "";
 int mediaIsCdrom = 1;
-char languageCode[260] = "";
+char languageCode[PATH_BUFFER] = "";
 
 /* Formats one of the product's key paths (below SOFTWARE) into out (256 bytes). The key is left
  * empty when the full path would be longer than the database takes; 1 when it fits. */
@@ -73,8 +73,8 @@ static HKEY RootKey(HKEY root) { return root ? root : HKEY_CLASSES_ROOT; }
 
 int RegReadText(HKEY root, LPCSTR keyPath, LPCSTR subkey, LPSTR out, LONG size)
 {
-    char path[260];
-    char text[260];
+    char path[PATH_BUFFER];
+    char text[PATH_BUFFER];
     HKEY key;
     LONG count;
 
@@ -96,8 +96,8 @@ int RegReadText(HKEY root, LPCSTR keyPath, LPCSTR subkey, LPSTR out, LONG size)
 
 int RegWriteText(HKEY root, LPCSTR parentPath, LPCSTR keyPath, LPCSTR subkey, LPCSTR text)
 {
-    char parent[260];
-    char child[260];
+    char parent[PATH_BUFFER];
+    char child[PATH_BUFFER];
     HKEY parentKey;
     HKEY key;
     int written = 0;
@@ -166,14 +166,12 @@ int DescribeDrive(LPCSTR path, DriveInfo* info)
     if (!path)
         return 0;
 
-    /* 1. */
     letter = path[0];
     if (letter >= 'a' && letter <= 'z')
         letter = (char)(letter - 'a' + 'A');
     if (letter < 'A' || letter > 'Z')
         return 0;
 
-    /* 2. */
     info->driveClass = ClassifyDrive(letter - 'A');
     switch (info->driveClass) {
     case DRIVE_CLASS_FIXED: info->isFixed = 1; break;
@@ -185,13 +183,12 @@ int DescribeDrive(LPCSTR path, DriveInfo* info)
     if (info->driveClass == DRIVE_CLASS_NONE)
         return 0;
 
-    /* 3. A capacity that cannot be read stays 0 and leaves the class as it is. */
+    /* A capacity that cannot be read stays 0 and leaves the class as it is. */
     int kept = DosGetCurrentDrive();
     if (DosSetCurrentDrive(letter - 'A' + 1) && DosGetDiskFree(0, &space))
         info->capacity = (DWORD)space.totalClusters * space.sectorsPerCluster * space.bytesPerSector;
     DosSetCurrentDrive(kept);
 
-    /* 4. */
     if (info->driveClass == DRIVE_CLASS_DISKETTE && info->capacity > DISKETTE_CAPACITY_LIMIT) {
         info->isDiskette = 0;
         info->isFixed = 1;
@@ -201,22 +198,20 @@ int DescribeDrive(LPCSTR path, DriveInfo* info)
 
 void ReadInstallState(void)
 {
-    char path[256];
-    char text[256];
-    char productsKey[256];
-    char settingsPath[260];
+    char path[KEY_PATH_BUFFER];
+    char text[KEY_PATH_BUFFER];
+    char productsKey[KEY_PATH_BUFFER];
+    char settingsPath[PATH_BUFFER];
     DriveInfo drive;
     HKEY key;
     int i;
 
-    /* 1. */
     if (RegOpenKey(HKEY_CLASSES_ROOT, SOFTWARE_KEY, &key) != ERROR_SUCCESS &&
         RegCreateKey(HKEY_CLASSES_ROOT, SOFTWARE_KEY, &key) != ERROR_SUCCESS)
         key = 0;
     if (key)
         RegCloseKey(key);
 
-    /* 2. */
     ReadSplashValue("DivID", "", divId, sizeof divId);
     ReadSplashValue("PNum", "", pNum, sizeof pNum);
     ReadSplashValue("Product", "", productName, sizeof productName);
@@ -224,11 +219,9 @@ void ReadInstallState(void)
     WriteStringVar("pnum", pNum);
     WriteStringVar("product", productName);
 
-    /* 3. */
     FormatProductKey(installKey, "Morvane\\%s\\%s\\%s\\Install");
     FormatProductKey(envKey, "Morvane\\%s\\%s\\%s\\Env");
 
-    /* 4. */
     productInstalled = 0;
     showFlag = 1;
     if (SoftwarePath(path, installKey)) {
@@ -240,34 +233,27 @@ void ReadInstallState(void)
         showFlag = ParseBool(text, 1);
     }
 
-    /* 5. */
     RegWriteText(0, SOFTWARE_KEY, installKey, "ShowFlag", "1");
 
-    /* 6. */
     rootDir[0] = '\0';
     if (SoftwarePath(path, envKey))
         RegReadText(0, path, "RootDir", rootDir, sizeof rootDir);
     WriteStringVar("rootdir", rootDir);
 
-    /* 7. */
     ReadSplashValue("AdjustDir", "", text, sizeof text);
     lstrcpy(installDir, menuDirectory);
     if (ParseBool(text, 1))
         ParentDirectory(installDir);
 
-    /* 8. */
     RegWriteText(0, SOFTWARE_KEY, envKey, "InstallDir", installDir);
 
-    /* 9. */
     lstrcpy(installRoot, installDir);
     WriteStringVar("4", installDir);
 
-    /* 10. */
     settingsPath[0] = '\0';
     BuildPathFromParts(menuDirectory, settingsPath, sizeof settingsPath, PATH_RESET | PATH_DRIVE | PATH_ADD_SLASH);
     DescribeDrive(settingsPath, &drive);
 
-    /* 11. */
     if (drive.isDiskette) {
         RegWriteText(0, SOFTWARE_KEY, installKey, "MediaType", "diskette");
         mediaIsCdrom = 0;
@@ -278,11 +264,10 @@ void ReadInstallState(void)
             ParentDirectory(installRoot);
     }
 
-    /* 12. */
     WriteStringVar("3", installRoot);
     RegWriteText(0, SOFTWARE_KEY, envKey, "InstallRoot", installRoot);
 
-    /* 13. A directory so long that the file name would be cut reads no language rather than
+    /* A directory so long that the file name would be cut reads no language rather than
      * another file. */
     languageCode[0] = '\0';
     lstrcpy(settingsPath, installDir);
@@ -292,14 +277,11 @@ void ReadInstallState(void)
         GetPrivateProfileString("Languages", "1", "", languageCode, sizeof languageCode, settingsPath);
     }
 
-    /* 14. */
     RegWriteText(0, SOFTWARE_KEY, envKey, "Language", languageCode);
     WriteStringVar("lang", languageCode);
 
-    /* 15. */
     FormatProductKey(productsKey, "Morvane\\%s\\%s\\Products\\%s");
     RegWriteText(0, SOFTWARE_KEY, productsKey, "Product", productName);
 
-    /* 16. */
     WriteStringVar("bits", "16");
 }

@@ -9,10 +9,15 @@
 
 #include <windows.h>
 
+#include <mvcommon.h>   /* PATH_BUFFER */
+
+/* A key path of the registration database holds at most 255 characters. */
+#define KEY_PATH_BUFFER 256
+
 /* ---- Program context (context.cpp) ---- */
 extern HINSTANCE menuInstance;
-extern char menuDirectory[260];   /* drive and directory of mirabe.exe, no trailing backslash */
-extern char menuIniPath[260];     /* menuDirectory\mirabe.ini */
+extern char menuDirectory[PATH_BUFFER];   /* drive and directory of mirabe.exe, no trailing backslash */
+extern char menuIniPath[PATH_BUFFER];     /* menuDirectory\mirabe.ini */
 extern HWND mainWindow;           /* 0 until the main window is created */
 
 /* ---- Start-up (winmain.cpp) ---- */
@@ -41,18 +46,18 @@ typedef struct tagDriveInfo {
 #define DRIVE_CLASS_DISKETTE 5
 #define DRIVE_CLASS_ODD_FIXED 6
 
-extern char divId[260];
-extern char pNum[260];
-extern char productName[260];
-extern char installKey[256];
-extern char envKey[256];
+extern char divId[PATH_BUFFER];
+extern char pNum[PATH_BUFFER];
+extern char productName[PATH_BUFFER];
+extern char installKey[KEY_PATH_BUFFER];
+extern char envKey[KEY_PATH_BUFFER];
 extern int productInstalled;
 extern int showFlag;
-extern char rootDir[260];
-extern char installDir[260];
-extern char installRoot[260];
+extern char rootDir[PATH_BUFFER];
+extern char installDir[PATH_BUFFER];
+extern char installRoot[PATH_BUFFER];
 extern int mediaIsCdrom;
-extern char languageCode[260];
+extern char languageCode[PATH_BUFFER];
 
 void ReadInstallState(void);
 int RegReadText(HKEY root, LPCSTR keyPath, LPCSTR subkey, LPSTR out, LONG size);
@@ -89,8 +94,8 @@ typedef struct tagMenuSlot {
     HBITMAP faceBitmap[3];
     LONG position[4]; /* x, y, width, height in the main window's client area */
     int state;        /* 0 normal, 1 highlighted, 2 pressed */
-    char command[260];
-    char document[260];
+    char command[PATH_BUFFER];
+    char document[PATH_BUFFER];
 } MenuSlot;
 
 extern MenuSlot slotTable[SLOT_COUNT];
@@ -104,6 +109,24 @@ extern int imageHasMakeDisk;
 extern int imageHasOnlineDocs;
 
 void LoadMenuSlots(void);
+
+/* Entry "not a hidden action": the slot takes the next shown place. */
+#define SHOWN_ENTRY -1
+/* What each slot "Type" gives its entry. shownFlag: the image flag without which the type is not
+ * offered (null: always), read from the [Splash] key shownFlagKey; entry: the fixed entry of a
+ * hidden action, SHOWN_ENTRY for one that takes a shown place. */
+typedef struct tagSlotType {
+    LPCSTR name;
+    int actionType;
+    WORD bitmapId;
+    WORD textId;
+    int* shownFlag;
+    LPCSTR shownFlagKey;
+    int entry;
+} SlotType;
+/* The type called name, in any case; for any other name an ACTION_OTHER entry with no picture and
+ * no label. */
+const SlotType* FindSlotType(LPCSTR name);
 
 /* ---- Actions (actions.cpp) ---- */
 int LaunchSlot(int index);

@@ -16,8 +16,6 @@
 #define SLOT_VALUE_BUFFER 256
 /* Ids of the closing entry's pictures, masks and label. */
 #define CLOSE_TEXT 16
-/* Entry "not a hidden action": the slot takes the next shown place. */
-#define SHOWN_ENTRY -1
 /* Default height of the button font when the language has no entry of its own. */
 #define DEFAULT_BUTTON_FONT_HEIGHT 12
 
@@ -31,31 +29,20 @@ int imageHasEReg = 0;
 int imageHasMakeDisk = 0;
 int imageHasOnlineDocs = 0;
 
-/* What each "Type" gives its entry. shownFlag: the image flag without which the type is not
- * offered (null: always); entry: the fixed entry of a hidden action. */
-typedef struct tagSlotType {
-    LPCSTR name;
-    int actionType;
-    WORD bitmapId;
-    WORD textId;
-    int* shownFlag;
-    int entry;
-} SlotType;
-
 static const SlotType slotTypes[] = {
-    {"Install", ACTION_INSTALL, 107, 3, NULL, SHOWN_ENTRY},
-    {"FreeSoftware", ACTION_FREE_SOFTWARE, 105, 2, &imageHasBundles, SHOWN_ENTRY},
-    {"MakeDisk", ACTION_MAKE_DISK, 127, 10, &imageHasMakeDisk, SHOWN_ENTRY},
-    {"ElectronicRegistration", ACTION_EREGISTRATION, 121, 9, &imageHasEReg, SHOWN_ENTRY},
-    {"Uninstall", ACTION_UNINSTALL, 106, 6, NULL, SHOWN_ENTRY},
-    {"OnlineDocs", ACTION_ONLINE_DOCS, 103, 12, &imageHasOnlineDocs, SHOWN_ENTRY},
-    {"CSLeft", ACTION_CS_LEFT, 0, 0, NULL, SLOT_CS_LEFT},
-    {"CLeft", ACTION_C_LEFT, 0, 0, NULL, SLOT_C_LEFT},
-    {"SLeft", ACTION_S_LEFT, 0, 0, NULL, SLOT_S_LEFT},
+    {"Install", ACTION_INSTALL, 107, 3, NULL, NULL, SHOWN_ENTRY},
+    {"FreeSoftware", ACTION_FREE_SOFTWARE, 105, 2, &imageHasBundles, "Image_Has_Bundles", SHOWN_ENTRY},
+    {"MakeDisk", ACTION_MAKE_DISK, 127, 10, &imageHasMakeDisk, "Image_Has_MakeDisk", SHOWN_ENTRY},
+    {"ElectronicRegistration", ACTION_EREGISTRATION, 121, 9, &imageHasEReg, "Image_Has_EReg", SHOWN_ENTRY},
+    {"Uninstall", ACTION_UNINSTALL, 106, 6, NULL, NULL, SHOWN_ENTRY},
+    {"OnlineDocs", ACTION_ONLINE_DOCS, 103, 12, &imageHasOnlineDocs, "Image_Has_Online_Docs", SHOWN_ENTRY},
+    {"CSLeft", ACTION_CS_LEFT, 0, 0, NULL, NULL, SLOT_CS_LEFT},
+    {"CLeft", ACTION_C_LEFT, 0, 0, NULL, NULL, SLOT_C_LEFT},
+    {"SLeft", ACTION_S_LEFT, 0, 0, NULL, NULL, SLOT_S_LEFT},
 };
 
 /* Any other "Type": an entry with no picture and no label. */
-static const SlotType otherSlotType = {"", ACTION_OTHER, 0, 0, NULL, SHOWN_ENTRY};
+static const SlotType otherSlotType = {"", ACTION_OTHER, 0, 0, NULL, NULL, SHOWN_ENTRY};
 
 /* Button rectangles (x, y, width, height) by shown place; the last row is the closing entry's. */
 static const LONG slotLayout[MAX_SHOWN_SLOTS + 1][4] = {
@@ -72,7 +59,7 @@ static const LONG slotLayout[MAX_SHOWN_SLOTS + 1][4] = {
 static const WORD closeBitmaps[3] = {128, 132, 130};
 static const WORD closeMasks[3] = {129, 133, 131};
 
-static const SlotType* FindSlotType(LPCSTR name)
+const SlotType* FindSlotType(LPCSTR name)
 {
     int i;
     for (i = 0; i < (int)(sizeof slotTypes / sizeof slotTypes[0]); i++)
@@ -89,24 +76,12 @@ static int ReadIniBool(LPCSTR section, LPCSTR key, int fallback)
     return ParseBool(text, fallback);
 }
 
-/* A count of [Slots]: decimal, leading blanks and a sign allowed, stops at the first non-digit;
- * empty gives 0. */
+/* A count of [Slots]; anything above the ten slots means "all of them". */
 static int ReadSlotCount(LPCSTR key)
 {
     char text[SLOT_VALUE_BUFFER];
-    LPCSTR c = text;
-    int negative = 0;
-    long value = 0;
-
     GetPrivateProfileString("Slots", key, "", text, sizeof text, menuIniPath);
-    while (*c == ' ' || *c == '\t')
-        c++;
-    if (*c == '-' || *c == '+')
-        negative = *c++ == '-';
-    /* Anything above the ten slots means "all of them"; the bound keeps the sum from overflowing. */
-    while (*c >= '0' && *c <= '9' && value <= SLOT_COUNT * 10)
-        value = value * 10 + (*c++ - '0');
-    return (int)(negative ? -value : value);
+    return (int)DecimalPrefix(text, SLOT_COUNT * 10);
 }
 
 /* Reads key of section and expands its first field into out (size bytes). */
@@ -131,31 +106,26 @@ void LoadMenuSlots(void)
     char type[SLOT_VALUE_BUFFER];
     int last, n, i, k;
 
-    /* 1. Every entry starts empty: not active, no pictures, no faces, no position. */
+    /* Every entry starts empty: not active, no pictures, no faces, no position. */
     for (i = 0; i < SLOT_COUNT; i++) {
         MenuSlot empty = {};
         slotTable[i] = empty;
     }
 
-    /* 2. */
     buttonFontHeight = 0;
     if (languageCode[0] != '\0')
         buttonFontHeight = (int)GetPrivateProfileInt("Button Font Sizes", languageCode, 0, menuIniPath);
     if (buttonFontHeight == 0)
         buttonFontHeight = (int)GetPrivateProfileInt("Button Font Sizes", "default", DEFAULT_BUTTON_FONT_HEIGHT, menuIniPath);
 
-    /* 3. */
     last = ReadSlotCount(mediaIsCdrom ? "CDROMCount" : "DisketteCount") - 1;
 
-    /* 4. */
     imageHasAltShell = ReadIniBool("Splash", "Image_Has_Alt_Shell", 0);
-    imageHasBundles = ReadIniBool("Splash", "Image_Has_Bundles", 0);
     imageHasClipArt = ReadIniBool("Splash", "Image_Has_ClipArt", 0);
-    imageHasEReg = ReadIniBool("Splash", "Image_Has_EReg", 0);
-    imageHasMakeDisk = ReadIniBool("Splash", "Image_Has_MakeDisk", 0);
-    imageHasOnlineDocs = ReadIniBool("Splash", "Image_Has_Online_Docs", 0);
+    for (i = 0; i < (int)(sizeof slotTypes / sizeof slotTypes[0]); i++)
+        if (slotTypes[i].shownFlag)
+            *slotTypes[i].shownFlag = ReadIniBool("Splash", slotTypes[i].shownFlagKey, 0);
 
-    /* 5. and 6. */
     n = 0;
     for (i = 0; n <= last && n < MAX_SHOWN_SLOTS && i < SLOT_COUNT; i++) {
         wsprintf(section, "Slot%d", i);
@@ -193,7 +163,6 @@ void LoadMenuSlots(void)
             n++;
     }
 
-    /* 7. */
     MenuSlot* close = &slotTable[n];
     close->active = 1;
     for (k = 0; k < 3; k++) {
@@ -207,6 +176,5 @@ void LoadMenuSlots(void)
     SetLayout(close, MAX_SHOWN_SLOTS);
     close->state = 0;
 
-    /* 8. */
     slotCount = n + 1;
 }

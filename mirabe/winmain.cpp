@@ -87,21 +87,14 @@ static void RaiseRunningMenu(void)
  * (it is then never cut into the name of another file). */
 static int FindMenuDirectory(void)
 {
-    char module[260];
+    char module[PATH_BUFFER];
 
     module[0] = '\0';
     GetModuleFileName(menuInstance, module, sizeof module);
     menuDirectory[0] = '\0';
     BuildPathFromParts(module, menuDirectory, sizeof menuDirectory, PATH_RESET | PATH_DRIVE | PATH_DIR | PATH_STRIP_SLASH);
     WriteStringVar("0", menuDirectory);
-    lstrcpy(menuIniPath, menuDirectory);
-    AppendBackslash(menuIniPath, sizeof menuIniPath);
-    if (lstrlen(menuIniPath) + lstrlen("mirabe.ini") >= (int)sizeof menuIniPath) {
-        menuIniPath[0] = '\0';
-        return 0;
-    }
-    lstrcat(menuIniPath, "mirabe.ini");
-    return 1;
+    return JoinPath(menuIniPath, sizeof menuIniPath, menuDirectory, "mirabe.ini");
 }
 
 /* Asks whether to open the menu or go back to the application; 1 to open the menu. */
@@ -169,43 +162,34 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     char caption[CAPTION_BUFFER];
     MSG msg;
 
-    /* 1. */
     menuInstance = hInstance;
 
-    /* 2. */
     DeleteStringVarFile();
 
-    /* 3. */
     WriteStringVar("usb", "false");
     WriteStringVar("pnp", "false");
     startMode = START_MODE_WINDOW;
     autoRunFlag = 0;
 
-    /* 4. */
     ScanSwitches(lpCmdLine, MENU_SWITCH_BUFFER, ApplyMenuSwitch);
 
-    /* 5. */
     if (hPrevInstance) {
         RaiseRunningMenu();
         MessageBeep(MB_ICONEXCLAMATION);
         return 0;
     }
 
-    /* 6. */
     if (!FindMenuDirectory() || !FileExists(menuIniPath))
         return NO_SETTINGS_RESULT;
 
-    /* 7. */
     ReadInstallState();
     LoadMenuSlots();
 
-    /* 8. */
     if (startMode != START_MODE_WINDOW) {
         LaunchSlotOfType(startMode);
         return 0;
     }
 
-    /* 9. */
     if (mediaIsCdrom && imageHasAltShell && StartAltShell())
         return 0;
     if (productInstalled && autoRunFlag && !showFlag)
@@ -213,17 +197,14 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     if (mediaIsCdrom && imageHasClipArt && productInstalled && autoRunFlag && !AskMenuOrApplication())
         return 0;
 
-    /* 10. */
     buttonCursor = LoadCursor(menuInstance, MAKEINTRESOURCE(IDC_BUTTON_CURSOR));
 
-    /* 11. */
     if (!RegisterMenuClasses()) {
         StopWithMessage("Couldn't register the classes");
         DestroyCursor(buttonCursor);
         return 0;
     }
 
-    /* 12. */
     FormatProductText(caption, sizeof caption, "%s");
     HWND window = CreateWindow(MAIN_CLASS, caption, MAIN_WINDOW_STYLE, MAIN_WINDOW_X, MAIN_WINDOW_Y, MAIN_WINDOW_WIDTH,
                                MAIN_WINDOW_HEIGHT, NULL, NULL, menuInstance, NULL);
@@ -233,10 +214,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         return 0;
     }
 
-    /* 13. */
     ShowWindow(window, SW_SHOW);
 
-    /* 14. */
     msg.wParam = 0;
     while (GetMessage(&msg, NULL, 0, 0)) {
         if (IsNavigationKey(&msg)) {
@@ -248,7 +227,6 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         }
     }
 
-    /* 15. */
     DestroyCursor(buttonCursor);
     return (int)msg.wParam;
 }

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "Machine.h"
+#include "kernel/Machine.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-#include "DosPath.h"
-#include "Process.h"
+#include "kernel/DosPath.h"
+#include "kernel/Process.h"
 
 using namespace mv::kernel;
 

@@ -6,7 +6,7 @@
  */
 #include <fstream>
 
-#include "MachineFormat.h"
+#include "kernel/MachineFormat.h"
 
 namespace mv::kernel {
 

@@ -9,9 +9,9 @@
 #include <map>
 
 #include "core/AsciiText.h"
-#include "DosPath.h"
-#include "DriveFiles.h"
-#include "Process.h"
+#include "kernel/DosPath.h"
+#include "kernel/DriveFiles.h"
+#include "kernel/Process.h"
 
 namespace mv::kernel {
 

@@ -4,7 +4,7 @@
  * walked here, because the library's own listing puts Rock Ridge names in place of the ISO 9660
  * names that Windows sees.
  */
-#include "DiscImage.h"
+#include "kernel/DiscImage.h"
 
 #include <cdio/bytesex.h>
 #include <cdio/iso9660.h>

@@ -2,14 +2,14 @@
  * DosPath.cpp -- see DosPath.h. Hides the directory scans that make host lookups case-blind and the
  * check that keeps symbolic links on their drive.
  */
-#include "DosPath.h"
+#include "kernel/DosPath.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "core/AsciiText.h"
-#include "ImageDrives.h"
-#include "Process.h"
+#include "kernel/ImageDrives.h"
+#include "kernel/Process.h"
 
 namespace mv::kernel {
 

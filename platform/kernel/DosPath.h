@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "DiscImage.h"
-#include "Machine.h"
+#include "kernel/DiscImage.h"
+#include "kernel/Machine.h"
 
 namespace mv::kernel {
 

@@ -2,7 +2,7 @@
  * DosTime.cpp -- see DosTime.h. Also holds the fixed clock that tests set with MvSetTestClock and
  * that runs set with MV_CLOCK, so that traces and expanded date macros come out the same each time.
  */
-#include "DosTime.h"
+#include "kernel/DosTime.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
  * DriveFiles.cpp -- see DriveFiles.h. Hides the two sources behind one answer: stat() and the host
  * file for a folder drive, the disc's tree and extents for an image drive.
  */
-#include "DriveFiles.h"
+#include "kernel/DriveFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "HostFile.h"
+#include "kernel/HostFile.h"
 
 namespace mv::kernel {
 

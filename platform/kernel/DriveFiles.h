@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "DosPath.h"
+#include "kernel/DosPath.h"
 
 namespace mv::kernel {
 

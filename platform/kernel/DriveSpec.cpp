@@ -7,7 +7,7 @@
  * CD-ROM drive's host path may name an ISO 9660 image file instead of a folder.
  */
 #include "core/AsciiText.h"
-#include "MachineFormat.h"
+#include "kernel/MachineFormat.h"
 
 namespace mv::kernel {
 

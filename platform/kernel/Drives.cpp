@@ -14,9 +14,9 @@
 
 #include <windows.h>
 
-#include "ImageDrives.h"
-#include "Machine.h"
-#include "Process.h"
+#include "kernel/ImageDrives.h"
+#include "kernel/Machine.h"
+#include "kernel/Process.h"
 
 using namespace mv::kernel;
 

@@ -15,8 +15,8 @@
 
 #include <windows.h>
 
-#include "DosTime.h"
-#include "FileTable.h"
+#include "kernel/DosTime.h"
+#include "kernel/FileTable.h"
 
 using namespace mv::kernel;
 

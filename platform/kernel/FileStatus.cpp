@@ -18,11 +18,11 @@
 #include <windows.h>
 
 #include "core/AsciiText.h"
-#include "DosTime.h"
-#include "DriveFiles.h"
-#include "HostFile.h"
-#include "Process.h"
-#include "ShareModes.h"
+#include "kernel/DosTime.h"
+#include "kernel/DriveFiles.h"
+#include "kernel/HostFile.h"
+#include "kernel/Process.h"
+#include "kernel/ShareModes.h"
 
 using namespace mv::kernel;
 

@@ -1,7 +1,7 @@
 /*
  * FileTable.cpp -- see FileTable.h.
  */
-#include "FileTable.h"
+#include "kernel/FileTable.h"
 
 #include <unistd.h>
 

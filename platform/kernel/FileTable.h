@@ -13,7 +13,7 @@
 
 #include <windows.h>
 
-#include "DiscImage.h"
+#include "kernel/DiscImage.h"
 
 namespace mv::kernel {
 

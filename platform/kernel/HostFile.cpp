@@ -1,7 +1,7 @@
 /*
  * HostFile.cpp -- see HostFile.h.
  */
-#include "HostFile.h"
+#include "kernel/HostFile.h"
 
 #include "core/AsciiText.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "DosPath.h"
+#include "kernel/DosPath.h"
 
 namespace mv::kernel {
 

@@ -3,7 +3,7 @@
  * entries that resolved paths point at stay valid; a failed open is remembered too, so that a
  * damaged image is reported once and not parsed again at every file call.
  */
-#include "ImageDrives.h"
+#include "kernel/ImageDrives.h"
 
 #include <map>
 #include <memory>

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "DiscImage.h"
-#include "Machine.h"
+#include "kernel/DiscImage.h"
+#include "kernel/Machine.h"
 
 namespace mv::kernel {
 

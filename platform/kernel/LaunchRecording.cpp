@@ -1,7 +1,7 @@
 /*
  * LaunchRecording.cpp -- see LaunchRecording.h.
  */
-#include "LaunchRecording.h"
+#include "kernel/LaunchRecording.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
  * The current machine lives in one object for the whole process, so references that callers hold
  * stay valid when MvUseMachine or a test switches machines.
  */
-#include "Machine.h"
+#include "kernel/Machine.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "core/AsciiText.h"
-#include "MachineFormat.h"
+#include "kernel/MachineFormat.h"
 
 namespace mv::kernel {
 

@@ -7,9 +7,9 @@
 
 #include <mvplatform.h>
 
-#include "DosPath.h"
-#include "Machine.h"
-#include "Process.h"
+#include "kernel/DosPath.h"
+#include "kernel/Machine.h"
+#include "kernel/Process.h"
 
 namespace {
 

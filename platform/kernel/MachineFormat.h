@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "Machine.h"
+#include "kernel/Machine.h"
 
 namespace mv::kernel {
 

@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "core/AsciiText.h"
-#include "MachineFormat.h"
+#include "kernel/MachineFormat.h"
 
 namespace mv::kernel {
 

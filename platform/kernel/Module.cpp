@@ -8,8 +8,8 @@
 #include <windows.h>
 
 #include "core/BufferText.h"
-#include "ModuleInstances.h"
-#include "Process.h"
+#include "kernel/ModuleInstances.h"
+#include "kernel/Process.h"
 
 int WINAPI GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int nSize)
 {

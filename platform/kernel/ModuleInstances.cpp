@@ -2,7 +2,7 @@
  * ModuleInstances.cpp -- see ModuleInstances.h. Hides the lock files under <machine>/run and the
  * handle numbers of the instances.
  */
-#include "ModuleInstances.h"
+#include "kernel/ModuleInstances.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

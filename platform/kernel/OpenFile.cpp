@@ -19,11 +19,11 @@
 #include <windows.h>
 
 #include "core/AsciiText.h"
-#include "DosPath.h"
-#include "DriveFiles.h"
-#include "FileTable.h"
-#include "HostFile.h"
-#include "ShareModes.h"
+#include "kernel/DosPath.h"
+#include "kernel/DriveFiles.h"
+#include "kernel/FileTable.h"
+#include "kernel/HostFile.h"
+#include "kernel/ShareModes.h"
 
 namespace mv::kernel {
 

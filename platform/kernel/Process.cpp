@@ -6,7 +6,7 @@
  * program started by hand from a host shell takes its command tail from argv and its module path
  * from where its file lies on the machine's drives.
  */
-#include "Process.h"
+#include "kernel/Process.h"
 
 #include <unistd.h>
 
@@ -16,10 +16,10 @@
 #include <filesystem>
 
 #include "core/AsciiText.h"
-#include "DosPath.h"
-#include "Machine.h"
-#include "ModuleInstances.h"
-#include "Trace.h"
+#include "kernel/DosPath.h"
+#include "kernel/Machine.h"
+#include "kernel/ModuleInstances.h"
+#include "kernel/Trace.h"
 
 namespace mv::kernel {
 

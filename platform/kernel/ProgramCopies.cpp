@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "DriveFiles.h"
+#include "kernel/DriveFiles.h"
 
 namespace mv::kernel {
 

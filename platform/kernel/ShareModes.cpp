@@ -1,7 +1,7 @@
 /*
  * ShareModes.cpp -- see ShareModes.h.
  */
-#include "ShareModes.h"
+#include "kernel/ShareModes.h"
 
 #include <errno.h>
 #include <fcntl.h>

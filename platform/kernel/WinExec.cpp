@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "LaunchRecording.h"
-#include "Process.h"
-#include "Trace.h"
-#include "WinExecLaunch.h"
+#include "kernel/LaunchRecording.h"
+#include "kernel/Process.h"
+#include "kernel/Trace.h"
+#include "kernel/WinExecLaunch.h"
 
 UINT WINAPI WinExec(LPCSTR lpCmdLine, UINT nCmdShow)
 {

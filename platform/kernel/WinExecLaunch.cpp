@@ -3,7 +3,7 @@
  * ".EXE" added), the double fork that leaves no zombie behind, and the close-on-exec pipe through
  * which the parent learns whether exec worked.
  */
-#include "WinExecLaunch.h"
+#include "kernel/WinExecLaunch.h"
 
 #include <fcntl.h>
 #include <linux/close_range.h>
@@ -18,11 +18,11 @@
 #include <map>
 #include <vector>
 
-#include "DosPath.h"
-#include "DriveFiles.h"
-#include "Machine.h"
-#include "Process.h"
-#include "Trace.h"
+#include "kernel/DosPath.h"
+#include "kernel/DriveFiles.h"
+#include "kernel/Machine.h"
+#include "kernel/Process.h"
+#include "kernel/Trace.h"
 
 extern char** environ;
 

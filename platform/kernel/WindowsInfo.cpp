@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "Machine.h"
+#include "kernel/Machine.h"
 
 using mv::kernel::Machine;
 

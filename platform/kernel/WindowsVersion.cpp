@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/AsciiText.h"
-#include "MachineFormat.h"
+#include "kernel/MachineFormat.h"
 
 namespace mv::kernel {
 

@@ -18,7 +18,7 @@
 
 #include <windows.h>
 
-#include "ProfileStore.h"
+#include "profile/ProfileStore.h"
 #include "core/AsciiText.h"
 #include "core/BufferText.h"
 

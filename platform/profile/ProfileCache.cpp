@@ -19,7 +19,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "ProfileStore.h"
+#include "profile/ProfileStore.h"
 #include "kernel/DriveFiles.h"
 
 namespace mv::profile {

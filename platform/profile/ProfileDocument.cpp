@@ -2,7 +2,7 @@
  * ProfileDocument.cpp -- parsing, lookup and line-preserving edits of one profile file (see
  * ProfileDocument.h).
  */
-#include "ProfileDocument.h"
+#include "profile/ProfileDocument.h"
 
 #include "core/AsciiText.h"
 

@@ -7,7 +7,7 @@
  */
 #include <mvplatform.h>
 
-#include "ProfileStore.h"
+#include "profile/ProfileStore.h"
 #include "kernel/DosPath.h"
 #include "kernel/HostFile.h"
 #include "kernel/Machine.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "ProfileDocument.h"
+#include "profile/ProfileDocument.h"
 
 namespace mv::profile {
 

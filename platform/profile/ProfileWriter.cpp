@@ -16,7 +16,7 @@
 
 #include <cerrno>
 
-#include "ProfileStore.h"
+#include "profile/ProfileStore.h"
 
 namespace mv::profile {
 namespace {

@@ -1,7 +1,7 @@
 /*
  * KeyPath.cpp -- splitting and joining key paths (see KeyPath.h).
  */
-#include "KeyPath.h"
+#include "registry/KeyPath.h"
 
 namespace mv::registry {
 

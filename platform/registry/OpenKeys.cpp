@@ -4,7 +4,7 @@
  * The connection is opened on first use and kept; it is opened again when the current machine's
  * database file is another one than before (a new machine, or the file was replaced).
  */
-#include "OpenKeys.h"
+#include "registry/OpenKeys.h"
 
 #include <sys/stat.h>
 

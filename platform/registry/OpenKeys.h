@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "RegistryStore.h"
+#include "registry/RegistryStore.h"
 
 namespace mv::registry {
 

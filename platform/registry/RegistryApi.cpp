@@ -8,8 +8,8 @@
  */
 #include <windows.h>
 
-#include "KeyPath.h"
-#include "OpenKeys.h"
+#include "registry/KeyPath.h"
+#include "registry/OpenKeys.h"
 #include "core/BufferText.h"
 
 using mv::registry::KeyId;

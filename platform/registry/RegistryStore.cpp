@@ -1,9 +1,9 @@
 /*
  * RegistryStore.cpp -- the SQLite file behind the registration database (see RegistryStore.h).
  */
-#include "RegistryStore.h"
+#include "registry/RegistryStore.h"
 
-#include "Statement.h"
+#include "registry/Statement.h"
 
 namespace mv::registry {
 

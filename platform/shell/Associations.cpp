@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "core/AsciiText.h"
+#include "kernel/DosPathText.h"
 
 namespace mv::shell {
 
@@ -15,12 +16,6 @@ namespace {
 
 // WIN.INI values are read into buffers of this size, as the programs do (259 characters).
 constexpr int kValueBuffer = 260;
-
-size_t lastComponentStart(std::string_view dosPath)
-{
-    size_t cut = dosPath.find_last_of("\\:");
-    return cut == std::string_view::npos ? 0 : cut + 1;
-}
 
 } // namespace
 
@@ -52,10 +47,7 @@ std::string documentArguments(const Association& association, std::string_view d
     const std::string& args = association.arguments;
     if (args.find('^') == std::string::npos)
         return args.empty() ? std::string(documentPath) : args + " " + std::string(documentPath);
-    std::string_view stem = documentPath;
-    size_t dot = documentPath.rfind('.');
-    if (dot != std::string_view::npos && dot >= lastComponentStart(documentPath))
-        stem = documentPath.substr(0, dot);
+    std::string stem = kernel::DosPathText(std::string(documentPath)).withoutExtension();
     // "^.txt" for a document README.TXT gives the document's own spelling, README.TXT.
     std::string ownExtension = stem.size() < documentPath.size() ? std::string(documentPath.substr(stem.size())) : "";
     std::string out;
@@ -68,23 +60,19 @@ std::string documentArguments(const Association& association, std::string_view d
         bool sameExtension = !ownExtension.empty() && after <= args.size() &&
                              core::equalsNoCase(std::string_view(args).substr(i + 1, ownExtension.size()), ownExtension) &&
                              (after == args.size() || !std::isalnum(static_cast<unsigned char>(args[after])));
-        out += sameExtension ? documentPath : stem;
+        if (sameExtension)
+            out += documentPath;
+        else
+            out += stem;
         if (sameExtension)
             i += ownExtension.size();
     }
     return out;
 }
 
-std::string extensionOf(std::string_view dosPath)
-{
-    std::string_view name = dosPath.substr(lastComponentStart(dosPath));
-    size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
-}
-
 bool isProgramFile(std::string_view dosPath)
 {
-    std::string ext = core::asciiUpper(extensionOf(dosPath));
+    std::string ext = core::asciiUpper(kernel::DosPathText(std::string(dosPath)).extension());
     return ext == "EXE" || ext == "COM" || ext == "BAT" || ext == "PIF";
 }
 

@@ -31,9 +31,6 @@ std::optional<Association> lookupAssociation(std::string_view extension);
 // it); without "^" the document's path follows the arguments (after a blank when there are some).
 std::string documentArguments(const Association& association, std::string_view documentPath);
 
-// The extension of the last component of a DOS path, without the dot; "" when it has none.
-std::string extensionOf(std::string_view dosPath);
-
 // True for the files that run by themselves: .exe, .com, .bat, .pif.
 bool isProgramFile(std::string_view dosPath);
 

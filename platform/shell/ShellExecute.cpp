@@ -14,6 +14,7 @@
 #include "core/HandleTable.h"
 #include "core/AsciiText.h"
 #include "kernel/DosPath.h"
+#include "kernel/DosPathText.h"
 #include "kernel/DriveFiles.h"
 #include "kernel/Machine.h"
 #include "kernel/Process.h"
@@ -35,19 +36,6 @@ struct Located {
     std::string dosPath;   // full form, "X:\DIR\FILE.EXT"
 };
 
-bool hasDriveOrRoot(const std::string& path)
-{
-    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && path[0] == '\\');
-}
-
-std::string joinDos(const std::string& directory, const std::string& name)
-{
-    if (directory.empty())
-        return name;
-    char last = directory.back();
-    return (last == '\\' || last == ':') ? directory + name : directory + "\\" + name;
-}
-
 // An existing regular file, by a path relative to directory (when given) or the current directory.
 Located locateFile(const char* file, const char* directory)
 {
@@ -57,8 +45,8 @@ Located locateFile(const char* file, const char* directory)
         return out;
     }
     std::string path = file;
-    if (!hasDriveOrRoot(path) && directory && *directory)
-        path = joinDos(directory, path);
+    if (!k::DosPathText(path).isAnchored() && directory && *directory)
+        path = k::DosPathText(directory).joined(path).text();
     k::PathStatus status = k::PathStatus::Ok;
     auto resolved = k::resolveDosPath(path, &status);
     if (!resolved) {
@@ -74,12 +62,6 @@ Located locateFile(const char* file, const char* directory)
     return out;
 }
 
-std::string directoryOf(const std::string& dosPath)
-{
-    size_t cut = dosPath.find_last_of('\\');
-    return cut == std::string::npos ? std::string() : dosPath.substr(0, cut + 1);
-}
-
 // The associated program as a full DOS path: a name with a path as it stands, a bare name looked up
 // in the document's directory, the current directory, the Windows directory and its SYSTEM folder
 // (with ".EXE" added when it has no extension).
@@ -89,11 +71,11 @@ std::optional<std::string> findProgram(const std::string& program, const std::st
     if (program.find_first_of("\\:") != std::string::npos) {
         candidates.push_back(program);
     } else {
-        const std::string& windows = k::Machine::current().windowsDirectory();
-        candidates = {joinDos(documentDirectory, program), program, joinDos(windows, program),
-                      joinDos(joinDos(windows, "SYSTEM"), program)};
+        k::DosPathText windows(k::Machine::current().windowsDirectory());
+        candidates = {k::DosPathText(documentDirectory).joined(program).text(), program,
+                      windows.joined(program).text(), windows.joined("SYSTEM").joined(program).text()};
     }
-    bool bare = mv::shell::extensionOf(program).empty();
+    bool bare = k::DosPathText(program).extension().empty();
     for (const auto& candidate : candidates) {
         Located found = locateFile(candidate.c_str(), nullptr);
         if (found.error != 0 && bare)
@@ -119,12 +101,12 @@ Opener openerFor(const std::string& dosPath)
         out.program = dosPath;
         return out;
     }
-    auto association = mv::shell::lookupAssociation(mv::shell::extensionOf(dosPath));
+    auto association = mv::shell::lookupAssociation(k::DosPathText(dosPath).extension());
     if (!association) {
         out.error = kNoAssociation;
         return out;
     }
-    auto program = findProgram(association->program, directoryOf(dosPath));
+    auto program = findProgram(association->program, k::DosPathText(dosPath).directory());
     if (!program) {
         out.error = kFileNotFound;
         return out;

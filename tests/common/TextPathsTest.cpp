@@ -1,7 +1,7 @@
 /*
  * TextPathsTest.cpp -- the text and path helpers of the support library: bounded appends,
- * yes/no values, character replacement, trailing backslashes, parent directories and paths
- * rebuilt from their parts.
+ * yes/no values, character replacement, trailing backslashes, parent directories, paths
+ * rebuilt from their parts and paths joined all or nothing.
  */
 #include <gtest/gtest.h>
 
@@ -44,6 +44,57 @@ TEST(BuildPathFromParts, ChoosesPartsByFlags)
         BuildPathFromParts(c.source, out, sizeof out, c.flags);
         EXPECT_STREQ(out, c.expected) << c.source << " flags " << std::hex << c.flags << ": " << c.why;
     }
+}
+
+TEST(JoinPath, JoinsWithOneBackslashOrLeavesNothing)
+{
+    struct Case {
+        const char* directory;
+        const char* name;
+        int size;
+        const char* expected;   // nullptr: the join fails and leaves the buffer empty
+        const char* why;
+    };
+    const Case cases[] = {
+        {"C:\\TEMP", "SETUP.EXE", 32, "C:\\TEMP\\SETUP.EXE", "a backslash goes between"},
+        {"C:\\", "SETUP.EXE", 32, "C:\\SETUP.EXE", "a directory ending in one gets no second"},
+        {"", "SETUP.EXE", 32, "\\SETUP.EXE", "an empty directory is the root"},
+        {"C:\\TEMP", "AB", 11, "C:\\TEMP\\AB", "exactly fills the buffer with its terminator"},
+        {"C:\\TEMP", "ABC", 11, nullptr, "one character over: nothing rather than a cut name"},
+        {"C:\\TEMP", "", 8, nullptr, "the backslash alone does not fit"},
+    };
+    for (const auto& c : cases) {
+        char out[64] = "garbage";
+        int joined = JoinPath(out, c.size, c.directory, c.name);
+        EXPECT_EQ(joined, c.expected != nullptr) << c.why;
+        EXPECT_STREQ(out, c.expected ? c.expected : "") << c.why;
+    }
+    char out[8] = "x";
+    EXPECT_EQ(AppendWhole(out, sizeof out, "123456"), 1) << "fills the buffer";
+    EXPECT_EQ(AppendWhole(out, sizeof out, "7"), 0) << "one more does not fit";
+    EXPECT_STREQ(out, "x123456") << "a refused append leaves the text as it was";
+}
+
+TEST(DecimalPrefix, ReadsTheLeadingNumberAndStopsAtTheLimit)
+{
+    struct Case {
+        const char* text;
+        long expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"12", 12, "digits"},
+        {" \t7 slots", 7, "blanks before, text after"},
+        {"-3", -3, "a sign"},
+        {"+4", 4, "a plus sign"},
+        {"x5", 0, "no digit first"},
+        {"", 0, "empty"},
+        {"99999999999999999999", 100, "a run of digits stops at the limit instead of overflowing"},
+        {"-500", -100, "so does a negative one"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalPrefix(c.text, 100), c.expected) << c.why;
+    EXPECT_EQ(DecimalPrefix(nullptr, 100), 0);
 }
 
 TEST(BuildPathFromParts, AppendsWithoutResetAndWorksInPlace)

@@ -12,9 +12,9 @@ source_dir=$(cd "$(dirname "$0")" && pwd)
 # Big enough for every seed and for the longest texts the harnesses build from their input.
 max_len=4096
 
-harnesses=("$build"/bin/*_fuzz)
+harnesses=("$build"/tests/*_fuzz)
 if [ ! -x "${harnesses[0]}" ]; then
-  echo "fuzz: no harnesses in $build/bin" >&2
+  echo "fuzz: no harnesses in $build/tests" >&2
   exit 2
 fi
 

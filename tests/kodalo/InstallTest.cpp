@@ -39,8 +39,8 @@ protected:
     {
         LoaderTest::SetUp();
         attach("D:\\SET\\DISK1\\KODALO.EXE");
-        lstrcpyn(LoaderDirectory, "D:\\SET\\DISK1", PATH_BUFFER_SIZE);
-        lstrcpyn(TargetDirectory, "C:\\TEMP", PATH_BUFFER_SIZE);
+        lstrcpyn(loaderDirectory, "D:\\SET\\DISK1", PATH_BUFFER_SIZE);
+        lstrcpyn(targetDirectory, "C:\\TEMP", PATH_BUFFER_SIZE);
     }
     static constexpr int PATH_BUFFER_SIZE = 260;
 };
@@ -68,7 +68,7 @@ TEST_F(InstallTest, EntryNamesItsSourceAndTarget)
         SCOPED_TRACE(c.why);
         const std::string contents = std::string("contents of ") + c.name;
         m->writeFile(c.source, c.compressed ? zlibCompress(contents) : contents);
-        lstrcpyn(LoaderDirectory, c.loaderDir, PATH_BUFFER_SIZE);
+        lstrcpyn(loaderDirectory, c.loaderDir, PATH_BUFFER_SIZE);
         std::string target = std::string("C:\\TEMP\\") + c.name;
         EXPECT_EQ(InstallEntry(c.name, c.compressed, c.fromParent), 1);
         ASSERT_TRUE(m->exists(target));
@@ -94,22 +94,22 @@ TEST_F(InstallTest, PathsTooLongFailInsteadOfBeingCut)
     const std::string name = std::string(60, 'n') + ".txt";
     const std::string full = dir + "\\" + name;
     m->writeFile(full.substr(0, 259), "the file a cut path would name");
-    lstrcpyn(LoaderDirectory, dir.c_str(), PATH_BUFFER_SIZE);
+    lstrcpyn(loaderDirectory, dir.c_str(), PATH_BUFFER_SIZE);
     EXPECT_EQ(InstallEntry(name.c_str(), 0, 0), 0);
     EXPECT_FALSE(m->exists("C:\\TEMP\\" + name));
     EXPECT_FALSE(m->exists("C:\\TEMP\\" + name.substr(0, 259 - dir.size() - 1)));
 
     // A target directory that leaves no room for the name.
-    lstrcpyn(LoaderDirectory, "D:\\SET\\DISK1", PATH_BUFFER_SIZE);
+    lstrcpyn(loaderDirectory, "D:\\SET\\DISK1", PATH_BUFFER_SIZE);
     m->writeFile("D:\\SET\\DISK1\\" + name, "fits on the source side");
     const std::string longTarget = "C:\\" + std::string(200, 't');
     fs::create_directories(m->hostPath(longTarget));
-    lstrcpyn(TargetDirectory, longTarget.c_str(), PATH_BUFFER_SIZE);
+    lstrcpyn(targetDirectory, longTarget.c_str(), PATH_BUFFER_SIZE);
     EXPECT_EQ(InstallEntry(name.c_str(), 0, 0), 0);
     EXPECT_TRUE(fs::is_empty(m->hostPath(longTarget)));
 
     // A name of 256 characters does not fit the entry's 256-byte buffer.
-    lstrcpyn(TargetDirectory, "C:\\TEMP", PATH_BUFFER_SIZE);
+    lstrcpyn(targetDirectory, "C:\\TEMP", PATH_BUFFER_SIZE);
     EXPECT_EQ(InstallEntry(std::string(256, 'x').c_str(), 0, 0), 0);
 }
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Setup.h"
+#include "setup.h"
 #include "SetupRun.h"
 #include "user/Cursor.h"
 

@@ -8,6 +8,7 @@
 #include <mvcommon.h>
 
 #include "core/AsciiText.h"
+#include "kernel/DosPathText.h"
 #include "kernel/DriveFiles.h"
 
 namespace mv::mvcheck {
@@ -39,21 +40,6 @@ std::vector<std::string> sectionKeys(const std::string& file, const std::string&
     return keys;
 }
 
-long decimalValue(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long value = 0;
-    // Bounded so that a long run of digits cannot overflow; such counts are mistakes anyway.
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 1000000)
-        value = value * 10 + (text[i++] - '0');
-    return negative ? -value : value;
-}
-
 bool equalNoCase(const std::string& a, const std::string& b) { return core::equalsNoCase(a, b); }
 
 bool isFile(const std::string& dosPath) { return !dosPath.empty() && FileExists(dosPath.c_str()) != 0; }
@@ -68,33 +54,23 @@ bool isDirectory(const std::string& dosPath)
 
 std::string joinDos(const std::string& dir, const std::string& name)
 {
-    if (dir.empty() || dir.back() == '\\')
-        return dir + name;
-    return dir + "\\" + name;
+    std::string out(dir.size() + name.size() + 2, '\0');
+    JoinPath(out.data(), static_cast<int>(out.size()), dir.c_str(), name.c_str());
+    return out.c_str();
 }
 
 std::string dosDirectory(const std::string& path)
 {
-    size_t cut = path.find_last_of('\\');
-    if (cut == std::string::npos)
-        return hasDrive(path) ? path.substr(0, 2) : std::string();
-    if (cut == 2 && hasDrive(path))
-        return path.substr(0, 2);
-    return path.substr(0, cut);
+    char out[PATH_BUFFER];
+    BuildPathFromParts(path.c_str(), out, sizeof out, PATH_RESET | PATH_DRIVE | PATH_DIR | PATH_STRIP_SLASH);
+    return out;
 }
 
-std::string dosFileName(const std::string& path)
-{
-    size_t cut = path.find_last_of("\\:");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string dosFileName(const std::string& path) { return kernel::DosPathText(path).fileName(); }
 
-bool hasDrive(const std::string& path)
-{
-    return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
+bool hasDrive(const std::string& path) { return kernel::DosPathText(path).hasDrive(); }
 
-char driveLetter(const std::string& path) { return hasDrive(path) ? core::asciiUpper(path[0]) : '\0'; }
+char driveLetter(const std::string& path) { return kernel::DosPathText(path).driveLetter(); }
 
 Command splitCommand(const std::string& commandLine)
 {

@@ -15,15 +15,14 @@ std::string profileValue(const std::string& file, const std::string& section, co
                          const std::string& fallback = "");
 // The key names of a section in file order (empty when the section or the file is missing).
 std::vector<std::string> sectionKeys(const std::string& file, const std::string& section);
-// The decimal value of a count: leading blanks and a sign allowed, stops at the first non-digit.
-long decimalValue(const std::string& text);
 
 bool equalNoCase(const std::string& a, const std::string& b);
 bool isFile(const std::string& dosPath);        // an existing ordinary file
 bool isDirectory(const std::string& dosPath);   // an existing directory (a drive root counts)
-// dir, a backslash when dir does not end in one, name.
+// dir, a backslash when dir does not end in one, name: joined as the programs join paths.
 std::string joinDos(const std::string& dir, const std::string& name);
-// The directory part of a DOS path, without trailing backslash ("E:\A\B.EXE" -> "E:\A", "E:\B" -> "E:").
+// The directory part of a DOS path, without trailing backslash ("E:\A\B.EXE" -> "E:\A", "E:\B" -> "E:"),
+// as the loader takes its own directory from its path.
 std::string dosDirectory(const std::string& path);
 // The last component of a DOS path.
 std::string dosFileName(const std::string& path);

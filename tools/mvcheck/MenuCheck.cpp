@@ -22,27 +22,8 @@ namespace {
 
 // The drive the CD is mounted as; commands on other drives name the user's PC and are not checked.
 constexpr char CdDrive = 'E';
-// The most slot buttons the menu shows.
-constexpr long MostShownSlots = 6;
 // Slot values are read into 256 bytes before expansion.
 constexpr int SlotValueBuffer = 256;
-
-struct SlotKind {
-    const char* type;
-    const char* imageFlag;   // [Splash] key that must be yes for the slot to be shown, or null
-    bool hidden;             // a modifier click on the background, no button
-};
-constexpr SlotKind slotKinds[] = {
-    {"Install", nullptr, false},
-    {"FreeSoftware", "Image_Has_Bundles", false},
-    {"MakeDisk", "Image_Has_MakeDisk", false},
-    {"ElectronicRegistration", "Image_Has_EReg", false},
-    {"Uninstall", nullptr, false},
-    {"OnlineDocs", "Image_Has_Online_Docs", false},
-    {"CSLeft", nullptr, true},
-    {"CLeft", nullptr, true},
-    {"SLeft", nullptr, true},
-};
 
 struct Picture {
     const char* key;
@@ -170,7 +151,7 @@ void MenuChecker::checkSlot(int number)
 void MenuChecker::checkSlots()
 {
     std::string countText = profileValue(ini_, "Slots", "CDROMCount");
-    long count = std::min(decimalValue(countText), MostShownSlots);
+    long count = DecimalPrefix(countText.c_str(), MAX_SHOWN_SLOTS);   // as the menu reads it
     if (countText.empty())
         warning("[Slots] has no CDROMCount: the menu shows only its closing button");
     long shown = 0;
@@ -180,10 +161,8 @@ void MenuChecker::checkSlots()
         if (sectionKeys(ini_, section).empty() || !yes(section.c_str(), "CDROM", 0))
             continue;   // not offered from the CD (perhaps a slot for diskettes)
         std::string type = profileValue(ini_, section, "Type");
-        const SlotKind* kind = nullptr;
-        for (const SlotKind& k : slotKinds)
-            if (equalNoCase(type, k.type))
-                kind = &k;
+        const SlotType* found = FindSlotType(type.c_str());   // the menu's own table of types
+        const SlotType* kind = found->actionType == ACTION_OTHER ? nullptr : found;
         if (shown >= count) {
             // The menu stops reading slots once its shown places are used up, hidden ones included.
             warning(head + "is never read: the menu has filled its " + std::to_string(count) +
@@ -193,12 +172,12 @@ void MenuChecker::checkSlots()
         if (!kind)
             warning(head + (type.empty() ? "has no Type" : "has the Type " + type + ", which the menu does not know") +
                     ": its button has no picture and no text");
-        if (kind && kind->imageFlag && !yes("Splash", kind->imageFlag, 0)) {
-            warning(head + "is a " + kind->type + " slot, but [Splash] " + kind->imageFlag +
+        if (kind && kind->shownFlagKey && !yes("Splash", kind->shownFlagKey, 0)) {
+            warning(head + "is a " + kind->name + " slot, but [Splash] " + kind->shownFlagKey +
                     " is not yes: the menu leaves it out");
             continue;
         }
-        if (!kind || !kind->hidden)
+        if (!kind || kind->entry == SHOWN_ENTRY)
             ++shown;
         checkSlot(number);
     }

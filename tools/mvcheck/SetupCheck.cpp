@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <mvcommon.h>
+
 #include "CdFiles.h"
 #include "core/AsciiText.h"
 
@@ -178,7 +180,7 @@ bool SetupChecker::readCountedList(const char* section, bool zeroAllowed, std::v
         error(head + "has no Count: setup beeps on every Windows");
         return false;
     }
-    long count = std::min(decimalValue(countText), MostNumberedKeys);
+    long count = DecimalPrefix(countText.c_str(), MostNumberedKeys);   // as setup reads it
     if (count < 0 || (count == 0 && !zeroAllowed)) {
         error(head + "Count is " + countText + ": setup beeps on every Windows");
         return false;

@@ -11,6 +11,7 @@
 #include <mvplatform.h>
 
 #include "TempMachine.h"
+#include "kernel/DosPathText.h"
 #include "kernel/Process.h"
 
 namespace fs = std::filesystem;
@@ -194,3 +195,41 @@ TEST_F(CdMachine, CurrentDirectoriesTravelToChildren)
     EXPECT_EQ(currentDrive(), 'C');
     EXPECT_EQ(currentDirectory('E'), "\\");
 }
+
+TEST(DosPathText, TakesAPathApartAsItIsSpelt)
+{
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* fileName;
+        const char* extension;
+        const char* withoutExtension;
+        char drive;
+        bool anchored;
+    } cases[] = {
+        {"C:\\DOCS\\README.TXT", "C:\\DOCS\\", "README.TXT", "TXT", "C:\\DOCS\\README", 'C', true},
+        {"e:notes.doc", "", "notes.doc", "doc", "e:notes", 'E', true},
+        {"\\V1.5\\README", "\\V1.5\\", "README", "", "\\V1.5\\README", '\0', true},
+        {"X.EXE.TXT", "", "X.EXE.TXT", "TXT", "X.EXE", '\0', false},
+        {"1:FILE", "", "FILE", "", "1:FILE", '\0', false},
+    };
+    for (const auto& c : cases) {
+        mv::kernel::DosPathText p(c.path);
+        EXPECT_EQ(p.directory(), c.directory) << c.path;
+        EXPECT_EQ(p.fileName(), c.fileName) << c.path;
+        EXPECT_EQ(p.extension(), c.extension) << c.path;
+        EXPECT_EQ(p.withoutExtension(), c.withoutExtension) << c.path;
+        EXPECT_EQ(p.driveLetter(), c.drive) << c.path;
+        EXPECT_EQ(p.isAnchored(), c.anchored) << c.path;
+    }
+}
+
+TEST(DosPathText, JoinsWithOneBackslash)
+{
+    using mv::kernel::DosPathText;
+    EXPECT_EQ(DosPathText("C:\\WINDOWS").joined("SYSTEM").text(), "C:\\WINDOWS\\SYSTEM");
+    EXPECT_EQ(DosPathText("C:\\").joined("A.EXE").text(), "C:\\A.EXE");
+    EXPECT_EQ(DosPathText("E:").joined("A.EXE").text(), "E:A.EXE") << "the current directory of E:";
+    EXPECT_EQ(DosPathText("").joined("A.EXE").text(), "A.EXE");
+}
+

@@ -3,6 +3,7 @@
  */
 #include <gtest/gtest.h>
 
+#include "kernel/DosPathText.h"
 #include "shell/Associations.h"
 
 using namespace mv::shell;
@@ -51,7 +52,7 @@ TEST(Associations, CaretStandsForTheDocumentWithoutItsExtension)
         EXPECT_EQ(documentArguments({"p.exe", c.arguments}, c.document), c.expected) << c.arguments;
 }
 
-TEST(Associations, ExtensionsAndProgramFiles)
+TEST(Associations, ProgramFilesByTheirExtension)
 {
     struct Case {
         const char* path;
@@ -63,7 +64,7 @@ TEST(Associations, ExtensionsAndProgramFiles)
         {"E:NOTES", "", false},                 {"X.EXE.TXT", "TXT", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(extensionOf(c.path), c.extension) << c.path;
+        EXPECT_EQ(mv::kernel::DosPathText(c.path).extension(), c.extension) << c.path;
         EXPECT_EQ(isProgramFile(c.path), c.program) << c.path;
     }
 }

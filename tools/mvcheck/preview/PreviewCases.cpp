@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <mvcommon.h>
+
 #include "CdFiles.h"
 
 namespace mv::mvcheck {
@@ -28,8 +30,8 @@ std::string spoken(const std::vector<std::string>& codes)
 std::vector<std::string> listedLanguages(const std::string& ini)
 {
     std::vector<std::string> listed;
-    long count = decimalValue(profileValue(ini, "Languages", "Count"));
-    for (long i = 1; i <= count && i <= 1000; ++i) {
+    long count = DecimalPrefix(profileValue(ini, "Languages", "Count").c_str(), 1000);   // more than any disc lists
+    for (long i = 1; i <= count; ++i) {
         std::string name = profileValue(ini, "Languages", std::to_string(i));
         if (!name.empty())
             listed.push_back(name);

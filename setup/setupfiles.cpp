@@ -1,7 +1,7 @@
 /*
- * SetupFiles.cpp -- where setup lies and whether the paths it builds exist.
+ * setupfiles.cpp -- where setup lies and whether the paths it builds exist.
  */
-#include "Setup.h"
+#include "setup.h"
 
 void GetModuleDirectory(HINSTANCE hInstance, LPCSTR lpName, LPSTR lpBuffer, int nSize)
 {

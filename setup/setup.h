@@ -1,5 +1,5 @@
 /*
- * Setup.h -- the setup launcher: the operations of the program and the values they share.
+ * setup.h -- the setup launcher: the operations of the program and the values they share.
  *
  * setup opens no window. It reads "mvsetup.ini" beside itself, picks the operating-system
  * directory, the disk set and the language directory that fit the running Windows, and starts that

@@ -1,5 +1,5 @@
 /*
- * LaunchMenu.cpp -- the run of setup: maps the Windows version to an operating-system name, picks
+ * launchmenu.cpp -- the run of setup: maps the Windows version to an operating-system name, picks
  * the disk set and the language directory from "mvsetup.ini" and WIN.INI, builds the path of the
  * menu program and starts it with setup's own command line.
  *
@@ -7,9 +7,9 @@
  * command text that would not fit into its 260-byte buffer fails the same way: a cut path would
  * start the wrong program, or the right one with the wrong switches.
  */
-#include <stdlib.h>
+#include <mvcommon.h>
 
-#include "Setup.h"
+#include "setup.h"
 
 /* The settings file beside setup. */
 static const char SETTINGS_FILE[] = "mvsetup.ini";
@@ -42,29 +42,9 @@ static int ReadSetting(LPCSTR lpSection, LPCSTR lpKey, LPCSTR lpDefault, LPSTR l
     return GetPrivateProfileString(lpSection, lpKey, lpDefault, lpValue, SETUP_TEXT_SIZE, settingsPath);
 }
 
-/* Decimal value of a text: leading blanks and a sign, up to the first character that is not a
- * digit. */
-static int DecimalValue(LPCSTR lpText)
-{
-    long value = strtol(lpText, NULL, 10);
-    if (value > MAX_NUMBERED_KEYS)
-        value = MAX_NUMBERED_KEYS;
-    if (value < -MAX_NUMBERED_KEYS)
-        value = -MAX_NUMBERED_KEYS;
-    return (int)value;
-}
-
-static BOOL AppendText(LPSTR lpBuffer, LPCSTR lpText)
-{
-    if (lstrlen(lpBuffer) + lstrlen(lpText) > SETUP_TEXT_SIZE - 1)
-        return FALSE;
-    lstrcat(lpBuffer, lpText);
-    return TRUE;
-}
-
 static BOOL IsLocation(LPCSTR lpName) { return lstrcmpi(location, lpName) == 0; }
 
-/* Step 3: "31", "95" or "nt4" for the running Windows; an unsupported version beeps once here. */
+/* "31", "95" or "nt4" for the running Windows; an unsupported version beeps once here. */
 static BOOL ChooseVersionKey(void)
 {
     DWORD version = GetVersion();
@@ -108,7 +88,7 @@ static BOOL ListNames(LPCSTR lpList, LPCSTR lpName)
     return FALSE;
 }
 
-/* Step 5: the first disk set, in file order, whose list names the operating system. */
+/* The first disk set, in file order, whose list names the operating system. */
 static BOOL ChooseDiskSet(void)
 {
     char value[SETUP_TEXT_SIZE];
@@ -142,14 +122,14 @@ static BOOL IsNumberedValue(LPCSTR lpSection, int nCount, LPCSTR lpWanted)
     return FALSE;
 }
 
-/* Step 6: the disk set must be among [Disksets] 1 to Count. */
+/* The disk set must be among [Disksets] 1 to Count. */
 static BOOL IsDiskSetListed(void)
 {
     char count[SETUP_TEXT_SIZE];
 
     if (!ReadSetting("Disksets", "Count", "", count))
         return FALSE;
-    int n = DecimalValue(count);
+    int n = (int)DecimalPrefix(count, MAX_NUMBERED_KEYS);
     return n != 0 && IsNumberedValue("Disksets", n, diskSet);
 }
 
@@ -163,20 +143,20 @@ static BOOL MapLanguage(void)
     return ReadSetting("Language_Map", languageCode, "", languageDirectory) > 0;
 }
 
-/* Step 9: a Chinese shell on a Windows that is not Chinese asks for the Chinese directory. */
+/* A Chinese shell on a Windows that is not Chinese asks for the Chinese directory. */
 static void ApplyChineseShell(void)
 {
     char country[SETUP_COUNTRY_SIZE];
 
     GetProfileString("Intl", "iCountry", "1", country, SETUP_COUNTRY_SIZE);
-    int code = DecimalValue(country);
+    int code = (int)DecimalPrefix(country, MAX_NUMBERED_KEYS);
     if (code == 0)
         code = 1;
     if (code != COUNTRY_CHINA && code != COUNTRY_TAIWAN && ChineseShellRunning())
         lstrcpy(languageDirectory, "chs");
 }
 
-/* Step 10, on the CD only: whether the language directory is among [Languages] 1 to Count. FALSE
+/* On the CD only: whether the language directory is among [Languages] 1 to Count. FALSE
  * in *lpFailed when Count is missing. */
 static BOOL IsLanguageListed(BOOL* lpFailed)
 {
@@ -187,10 +167,10 @@ static BOOL IsLanguageListed(BOOL* lpFailed)
         *lpFailed = TRUE;
         return FALSE;
     }
-    return IsNumberedValue("Languages", DecimalValue(count), languageDirectory);
+    return IsNumberedValue("Languages", (int)DecimalPrefix(count, MAX_NUMBERED_KEYS), languageDirectory);
 }
 
-/* Steps 10 to 12: the language directory that the path uses. */
+/* The language directory that the path uses. */
 static BOOL SettleLanguageDirectory(void)
 {
     BOOL confirmed = FALSE;
@@ -208,30 +188,30 @@ static BOOL SettleLanguageDirectory(void)
     return TRUE;
 }
 
-/* Steps 13 and 14: the directory of the menu program, which must exist, and the program in it. */
+/* The directory of the menu program, which must exist, and the program in it. */
 static BOOL BuildMenuPath(void)
 {
     if (!setupDirectory[0] || !languageDirectory[0] || !diskSet[0] || !versionKey[0])
         return FALSE;
     lstrcpy(menuPath, setupDirectory);
     if (IsLocation("cdrom")) {
-        if (!AppendText(menuPath, languageDirectory) || !AppendText(menuPath, "\\") ||
-            !AppendText(menuPath, diskSet) || !AppendText(menuPath, "\\Disk1\\"))
+        if (!AppendWhole(menuPath, SETUP_TEXT_SIZE, languageDirectory) || !AppendWhole(menuPath, SETUP_TEXT_SIZE, "\\") ||
+            !AppendWhole(menuPath, SETUP_TEXT_SIZE, diskSet) || !AppendWhole(menuPath, SETUP_TEXT_SIZE, "\\Disk1\\"))
             return FALSE;
     }
-    if (!AppendText(menuPath, systemName))
+    if (!AppendWhole(menuPath, SETUP_TEXT_SIZE, systemName))
         return FALSE;
     if (!IsExistingDirectory(menuPath, FALSE))
         return FALSE;
-    if (!AppendText(menuPath, "\\") || !AppendText(menuPath, MENU_FILE))
+    if (!AppendWhole(menuPath, SETUP_TEXT_SIZE, "\\") || !AppendWhole(menuPath, SETUP_TEXT_SIZE, MENU_FILE))
         return FALSE;
     return IsExistingFile(menuPath);
 }
 
-/* Step 15: the menu program, one blank and setup's own command line. */
+/* The menu program, one blank and setup's own command line. */
 static BOOL StartMenu(void)
 {
-    if (commandLineTooLong || !AppendText(menuPath, " ") || !AppendText(menuPath, savedCommandLine))
+    if (commandLineTooLong || !AppendWhole(menuPath, SETUP_TEXT_SIZE, " ") || !AppendWhole(menuPath, SETUP_TEXT_SIZE, savedCommandLine))
         return FALSE;
     return WinExec(menuPath, SW_SHOWNORMAL) >= 32;
 }

@@ -1,8 +1,8 @@
 /*
- * SectionKeys.cpp -- reads all key names of a section into a global memory block that grows until
+ * sectionkeys.cpp -- reads all key names of a section into a global memory block that grows until
  * the list fits.
  */
-#include "Setup.h"
+#include "setup.h"
 
 /* First size of the key list; it doubles while the list comes back cut. */
 #define KEY_LIST_FIRST_SIZE 256

@@ -1,8 +1,8 @@
 /*
- * SetupMain.cpp -- the entry of setup: shows the hourglass while the run lasts, keeps the instance
+ * setupmain.cpp -- the entry of setup: shows the hourglass while the run lasts, keeps the instance
  * and the command line, and always ends with 0.
  */
-#include "Setup.h"
+#include "setup.h"
 
 HINSTANCE setupInstance;
 char savedCommandLine[SETUP_TEXT_SIZE];

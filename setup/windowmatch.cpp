@@ -1,8 +1,8 @@
 /*
- * WindowMatch.cpp -- looks through the top-level windows for a class name or caption, and so tells
+ * windowmatch.cpp -- looks through the top-level windows for a class name or caption, and so tells
  * whether a Chinese-language shell runs.
  */
-#include "Setup.h"
+#include "setup.h"
 
 /* What one enumeration looks for, handed to the callback through its LPARAM. */
 typedef struct tagWINDOWMATCH {
