@@ -5,9 +5,9 @@
 
 namespace mv::registry {
 
-std::optional<std::vector<std::string>> splitKeyPath(const char* path)
+std::optional<KeyNames> splitKeyPath(const char* path)
 {
-    std::vector<std::string> names;
+    KeyNames names;
     if (!path)
         return names;
     std::string_view text(path);
@@ -30,7 +30,7 @@ std::optional<std::vector<std::string>> splitKeyPath(const char* path)
     return names;
 }
 
-std::string joinKeyPath(const std::vector<std::string>& names)
+std::string joinKeyPath(const KeyNames& names)
 {
     std::string path;
     for (const auto& name : names) {
@@ -39,6 +39,18 @@ std::string joinKeyPath(const std::vector<std::string>& names)
         path += name;
     }
     return path;
+}
+
+const char* keyNameFault(std::string_view name)
+{
+    if (name.empty())
+        return "an empty key name";
+    if (name.size() > MaxKeyName)
+        return "a key name longer than 255 characters";
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "a control character in a key name";
+    return nullptr;
 }
 
 } // namespace mv::registry

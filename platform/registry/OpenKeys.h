@@ -8,6 +8,7 @@
  */
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include <windows.h>
@@ -15,6 +16,14 @@
 #include "registry/RegistryStore.h"
 
 namespace mv::registry {
+
+// The Windows error code of a status.
+LONG windowsError(Status status);
+
+// The database file of the current machine.
+std::filesystem::path currentDatabaseFile();
+// True once this process has told the user that a database is damaged.
+bool damageWasReported();
 
 struct OpenKey {
     std::shared_ptr<RegistryStore> store;

@@ -4,7 +4,8 @@
  * machine's SQLite store.
  *
  * Every key holds one text value. Texts handed back are always terminated and never longer than
- * the caller's buffer: a longer value or name is cut there.
+ * the caller's buffer: a longer value or name is cut there. A key is created only with a name the
+ * Windows 3.1 database could hold (KeyPath.h); any other is ERROR_BADKEY, as an invalid path is.
  */
 #include <windows.h>
 
@@ -15,43 +16,37 @@
 using mv::registry::KeyId;
 using mv::registry::OpenKey;
 using mv::registry::Status;
+using mv::registry::windowsError;
 
 namespace {
-
-LONG toError(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return ERROR_SUCCESS;
-    case Status::CantOpen:
-        return ERROR_CANTOPEN;
-    case Status::BadKey:
-        return ERROR_BADKEY;
-    case Status::NoMoreItems:
-        return ERROR_NO_MORE_ITEMS;
-    case Status::BadDb:
-        break;
-    }
-    return ERROR_BADDB;
-}
 
 // Copies text into a caller buffer of size bytes, cut to size - 1 characters; the bytes written,
 // terminator included.
 size_t copyOut(const std::string& text, LPSTR out, size_t size) { return mv::core::copyCut(text, out, size) + 1; }
 
-// The key that subKey names below hKey: found, or created with every missing level.
-LONG locate(HKEY hKey, LPCSTR subKey, bool create, OpenKey& key)
+// The key hKey stands for and the names of subKey below it.
+LONG resolvePath(HKEY hKey, LPCSTR subKey, OpenKey& key, mv::registry::KeyNames& names)
 {
-    auto names = mv::registry::splitKeyPath(subKey);
-    if (!names)
+    auto split = mv::registry::splitKeyPath(subKey);
+    if (!split)
         return ERROR_BADKEY;
     Status status;
     if (!mv::registry::resolveKey(hKey, key, status))
-        return toError(status);
+        return windowsError(status);
+    names = std::move(*split);
+    return ERROR_SUCCESS;
+}
+
+// The key that subKey names below hKey: found, or created with every missing level.
+LONG locate(HKEY hKey, LPCSTR subKey, bool create, OpenKey& key)
+{
+    mv::registry::KeyNames names;
+    if (LONG error = resolvePath(hKey, subKey, key, names); error != ERROR_SUCCESS)
+        return error;
     KeyId id = 0;
-    status = create ? key.store->create(key.id, *names, id) : key.store->find(key.id, *names, id);
+    Status status = create ? key.store->create(key.id, names, id) : key.store->find(key.id, names, id);
     if (status != Status::Ok)
-        return toError(status);
+        return windowsError(status);
     key.id = id;
     return ERROR_SUCCESS;
 }
@@ -86,7 +81,7 @@ LONG WINAPI RegDeleteKey(HKEY hKey, LPCSTR lpSubKey)
         return error;
     if (key.id == mv::registry::RootKey)
         return ERROR_ACCESS_DENIED;
-    return toError(key.store->remove(key.id));
+    return windowsError(key.store->remove(key.id));
 }
 
 LONG WINAPI RegQueryValue(HKEY hKey, LPCSTR lpSubKey, LPSTR lpValue, LONG* lpcbValue)
@@ -98,7 +93,7 @@ LONG WINAPI RegQueryValue(HKEY hKey, LPCSTR lpSubKey, LPSTR lpValue, LONG* lpcbV
         return error;
     std::string text;
     if (Status status = key.store->value(key.id, text); status != Status::Ok)
-        return toError(status);
+        return windowsError(status);
     // Without a buffer the caller learns the size the value needs.
     if (!lpValue) {
         *lpcbValue = static_cast<LONG>(text.size() + 1);
@@ -115,10 +110,11 @@ LONG WINAPI RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData,
     if (dwType != REG_SZ || !lpData)
         return ERROR_INVALID_PARAMETER;
     OpenKey key;
-    if (LONG error = locate(hKey, lpSubKey, true, key); error != ERROR_SUCCESS)
+    mv::registry::KeyNames names;
+    if (LONG error = resolvePath(hKey, lpSubKey, key, names); error != ERROR_SUCCESS)
         return error;
     // The value is the text up to its terminator; the byte count callers pass is its length.
-    return toError(key.store->setValue(key.id, lpData));
+    return windowsError(key.store->setValue(key.id, names, lpData));
 }
 
 LONG WINAPI RegEnumKey(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName)
@@ -128,10 +124,10 @@ LONG WINAPI RegEnumKey(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName)
     OpenKey key;
     Status status;
     if (!mv::registry::resolveKey(hKey, key, status))
-        return toError(status);
+        return windowsError(status);
     std::string name;
     if (status = key.store->subkey(key.id, dwIndex, name); status != Status::Ok)
-        return toError(status);
+        return windowsError(status);
     copyOut(name, lpName, cchName);
     return ERROR_SUCCESS;
 }

@@ -13,13 +13,9 @@
 
 namespace fs = std::filesystem;
 
-ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramSettings& settings)
+pid_t startProgram(const std::vector<std::string>& argv, const ProgramSettings& settings, const fs::path& out,
+                   const fs::path& err)
 {
-    std::string pattern = (fs::temp_directory_path() / "mv-run-XXXXXX").string();
-    ProgramRun run;
-    if (argv.empty() || !mkdtemp(pattern.data()))
-        return run;
-    fs::path scratch = pattern, out = scratch / "out", err = scratch / "err";
     std::vector<std::string> words = argv;
     std::vector<char*> args;
     for (auto& w : words)
@@ -41,6 +37,17 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramSetting
         ::execv(args[0], args.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramSettings& settings)
+{
+    std::string pattern = (fs::temp_directory_path() / "mv-run-XXXXXX").string();
+    ProgramRun run;
+    if (argv.empty() || !mkdtemp(pattern.data()))
+        return run;
+    fs::path scratch = pattern, out = scratch / "out", err = scratch / "err";
+    pid_t pid = startProgram(argv, settings, out, err);
     int status = pid > 0 ? waitForProcess(pid) : -1;
     run.status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = readHostFile(out.string());

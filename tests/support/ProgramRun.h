@@ -7,6 +7,8 @@
  */
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -24,6 +26,10 @@ struct ProgramSettings {
     std::vector<std::string> unset{};                                  // variables taken away from it
 };
 
+// Starts argv[0] (a path) with the arguments argv[1...], without a shell, its stdout and stderr
+// going to the two files; the child's pid, which the caller waits for.
+pid_t startProgram(const std::vector<std::string>& argv, const ProgramSettings& settings,
+                   const std::filesystem::path& out, const std::filesystem::path& err);
 // Runs argv[0] (a path) with the arguments argv[1...], without a shell.
 ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramSettings& settings = {});
 // Runs a command line of /bin/sh, with its words quoted for the shell.

@@ -3,28 +3,42 @@
  */
 #include "Commands.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include <windows.h>
 
 #include "RegFile.h"
+#include "registry/Backup.h"
+#include "registry/Integrity.h"
+#include "registry/KeyBatch.h"
+#include "registry/KeyPath.h"
+#include "registry/OpenKeys.h"
 
 namespace mv::mvreg {
 
 namespace {
 
-// Room for any key name the tool enumerates; longer names do not occur in practice.
-constexpr DWORD NameBuffer = 1024;
+namespace fs = std::filesystem;
+using registry::Status;
+
+// Room for any key name a key can be created with, and its terminator.
+constexpr DWORD NameBuffer = registry::MaxKeyName + 1;
+
+// The largest file import reads. A registration database of a hundred thousand keys exports to
+// about 6 MB; a file ten times that is not an export, and reading an endless one (a device, a pipe)
+// whole would only exhaust memory.
+constexpr std::streamsize ImportLimitBytes = 64 * 1024 * 1024;
 
 // Reports a Reg* error on err; the exit status that goes with it.
 int report(LONG error, const std::string& key, std::ostream& err)
 {
     switch (error) {
     case ERROR_BADKEY:
-        err << "mvreg: no such key: " << (key.empty() ? RootName : key) << "\n";
+        err << "mvreg: no such key: " << (key.empty() ? RootName : printableName(key)) << "\n";
         return ExitUsage;
     case ERROR_ACCESS_DENIED:
         err << "mvreg: the root key cannot be deleted\n";
@@ -33,9 +47,17 @@ int report(LONG error, const std::string& key, std::ostream& err)
         err << "mvreg: the registration database cannot be opened\n";
         return ExitFailure;
     default:
-        err << "mvreg: the registration database is damaged or unreadable (error " << error << ")\n";
+        // A damaged database has been reported in one line already, with what to do about it.
+        if (!registry::damageWasReported())
+            err << "mvreg: the registration database " << registry::currentDatabaseFile().string()
+                << " cannot be read or written (error " << error << ")\n";
         return ExitFailure;
     }
+}
+
+int report(Status status, const std::string& key, std::ostream& err)
+{
+    return report(registry::windowsError(status), key, err);
 }
 
 LONG readValue(const std::string& key, std::string& value)
@@ -68,22 +90,54 @@ LONG readSubkeys(const std::string& key, std::vector<std::string>& names)
     return error == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : error;
 }
 
-LONG exportTree(const std::string& key, std::ostream& out)
+// The current machine's database and the key a path names in it.
+Status locate(const std::string& path, registry::OpenKey& key)
 {
-    std::string value;
-    if (LONG error = readValue(key, value); error != ERROR_SUCCESS)
-        return error;
-    std::vector<std::string> names;
-    if (LONG error = readSubkeys(key, names); error != ERROR_SUCCESS)
-        return error;
-    // Every key below the root has its section, so that keys without a value survive a round
-    // trip; the root's section is written only for a value of its own.
-    if (!key.empty() || !value.empty())
-        out << formatSection(key, value);
-    for (const auto& name : names)
-        if (LONG error = exportTree(key.empty() ? name : key + "\\" + name, out); error != ERROR_SUCCESS)
-            return error;
-    return ERROR_SUCCESS;
+    auto names = registry::splitKeyPath(path.c_str());
+    if (!names)
+        return Status::BadKey;
+    Status status;
+    if (!registry::resolveKey(HKEY_CLASSES_ROOT, key, status))
+        return status;
+    return key.store->find(registry::RootKey, *names, key.id);
+}
+
+// The whole file, or nullopt with a one-line reason.
+std::optional<std::string> readImportFile(const std::string& hostFile, std::string& reason)
+{
+    std::ifstream in(hostFile, std::ios::binary);
+    if (!in) {
+        reason = "cannot read " + hostFile;
+        return std::nullopt;
+    }
+    std::string text;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<size_t>(in.gcount()));
+        if (static_cast<std::streamsize>(text.size()) > ImportLimitBytes) {
+            reason = hostFile + " is larger than the " + std::to_string(ImportLimitBytes >> 20) + " MB an import reads";
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+Status apply(registry::KeyBatch& batch, const RegEntry& entry)
+{
+    auto names = registry::splitKeyPath(entry.key.c_str());
+    if (!names)
+        return Status::BadKey;
+    switch (entry.kind) {
+    case RegEntry::Kind::Key:
+        return batch.create(*names);
+    case RegEntry::Kind::Value:
+        return batch.setValue(*names, entry.value);
+    case RegEntry::Kind::Delete: {
+        Status status = batch.remove(*names);
+        return status == Status::BadKey ? Status::Ok : status;   // deleting what is not there leaves the wanted state
+    }
+    }
+    return Status::BadKey;
 }
 
 } // namespace
@@ -112,6 +166,10 @@ int getValue(const std::string& key, std::ostream& out, std::ostream& err)
 int setValue(const std::string& key, const std::string& value, std::ostream& err)
 {
     std::string path = stripRootName(key);
+    if (std::string fault = keyPathFault(path); !fault.empty()) {
+        err << "mvreg: cannot set " << printableName(path) << ": " << fault << "\n";
+        return ExitUsage;
+    }
     LONG error = RegSetValue(HKEY_CLASSES_ROOT, path.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size()));
     return error == ERROR_SUCCESS ? ExitOk : report(error, path, err);
 }
@@ -126,52 +184,90 @@ int deleteKey(const std::string& key, std::ostream& err)
 int exportKeys(const std::string& key, std::ostream& out, std::ostream& err)
 {
     std::string path = stripRootName(key);
-    std::ostringstream text;
-    text << FileHeader << "\n\n";
-    if (LONG error = exportTree(path, text); error != ERROR_SUCCESS)
-        return report(error, path, err);
-    out << text.str();
+    registry::OpenKey top;
+    if (Status status = locate(path, top); status != Status::Ok)
+        return report(status, path, err);
+    std::string text = std::string(FileHeader) + "\n\n";
+    std::string unwritable;
+    auto names = registry::splitKeyPath(path.c_str());
+    Status status = top.store->walk(top.id, registry::joinKeyPath(*names),
+                                    [&](std::string_view keyPath, std::string_view name, std::string_view value) {
+                                        // A name from before names were checked that a file cannot carry.
+                                        if (!name.empty() && registry::keyNameFault(name)) {
+                                            unwritable = std::string(keyPath);
+                                            return Status::BadKey;
+                                        }
+                                        // Every key below the root has its section, so that keys
+                                        // without a value survive a round trip; the root's section
+                                        // is written only for a value of its own.
+                                        if (!keyPath.empty() || !value.empty())
+                                            text += formatSection(std::string(keyPath), std::string(value));
+                                        return Status::Ok;
+                                    });
+    if (!unwritable.empty()) {
+        err << "mvreg: the key " << printableName(unwritable) << " has a name an exported file cannot hold ("
+            << keyPathFault(unwritable) << "); delete it first\n";
+        return ExitUsage;
+    }
+    if (status != Status::Ok)
+        return report(status, path, err);
+    out << text;
     return ExitOk;
 }
 
 int importFile(const std::string& hostFile, std::ostream& err)
 {
-    std::ifstream in(hostFile, std::ios::binary);
-    if (!in) {
-        err << "mvreg: cannot read " << hostFile << "\n";
+    std::string reason;
+    auto text = readImportFile(hostFile, reason);
+    if (!text) {
+        err << "mvreg: " << reason << "\n";
         return ExitUsage;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto entries = parseRegFile(text.str(), error);
+    auto entries = parseRegFile(*text, error);
     if (!entries) {
         err << "mvreg: " << hostFile << ": " << error << "\n";
         return ExitUsage;
     }
-    // The whole file has been read without a mistake before anything is changed.
-    for (const auto& entry : *entries) {
-        LONG result = ERROR_SUCCESS;
-        switch (entry.kind) {
-        case RegEntry::Kind::Key: {
-            HKEY handle = nullptr;
-            result = RegCreateKey(HKEY_CLASSES_ROOT, entry.key.c_str(), &handle);
-            if (result == ERROR_SUCCESS)
-                RegCloseKey(handle);
-            break;
-        }
-        case RegEntry::Kind::Value:
-            result = RegSetValue(HKEY_CLASSES_ROOT, entry.key.c_str(), REG_SZ, entry.value.c_str(),
-                                 static_cast<DWORD>(entry.value.size()));
-            break;
-        case RegEntry::Kind::Delete:
-            result = RegDeleteKey(HKEY_CLASSES_ROOT, entry.key.c_str());
-            if (result == ERROR_BADKEY)
-                result = ERROR_SUCCESS;   // deleting what is not there leaves the wanted state
-            break;
-        }
-        if (result != ERROR_SUCCESS)
-            return report(result, entry.key, err);
+    text.reset();
+    // The whole file has been read without a mistake before anything is changed, and it is applied
+    // as one transaction: a failure or a kill half-way leaves the database as it was.
+    registry::OpenKey root;
+    Status status;
+    if (!registry::resolveKey(HKEY_CLASSES_ROOT, root, status))
+        return report(status, "", err);
+    registry::KeyBatch batch(*root.store);
+    if (status = batch.begun(); status != Status::Ok)
+        return report(status, "", err);
+    for (const auto& entry : *entries)
+        if (status = apply(batch, entry); status != Status::Ok)
+            return report(status, entry.key, err);
+    if (status = batch.commit(); status != Status::Ok)
+        return report(status, "", err);
+    return ExitOk;
+}
+
+int checkDatabase(std::ostream& err)
+{
+    fs::path file = registry::currentDatabaseFile();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        err << "mvreg: there is no registration database " << file.string() << " yet\n";
+        return ExitFailure;
+    }
+    if (std::string damage = registry::fullDamageOfFile(file); !damage.empty()) {
+        err << "mvreg: the registration database " << file.string() << " is damaged (" << damage << ")\n";
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+int restoreBackup(std::ostream& err)
+{
+    std::string reason;
+    if (!registry::restoreBackup(registry::currentDatabaseFile(), reason)) {
+        err << "mvreg: " << reason << "\n";
+        return ExitFailure;
     }
     return ExitOk;
 }

@@ -22,5 +22,9 @@ int setValue(const std::string& key, const std::string& value, std::ostream& err
 int deleteKey(const std::string& key, std::ostream& err);
 int exportKeys(const std::string& key, std::ostream& out, std::ostream& err);
 int importFile(const std::string& hostFile, std::ostream& err);
+// Checks the database fully, as its open does for small ones only.
+int checkDatabase(std::ostream& err);
+// Puts the backup of the database's last good state in its place.
+int restoreBackup(std::ostream& err);
 
 } // namespace mv::mvreg

@@ -6,33 +6,16 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/AsciiText.h"
+#include "registry/KeyPath.h"
+
 namespace mv::mvreg {
 
 namespace {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char a = text[i], b = prefix[i];
-        if (a >= 'a' && a <= 'z')
-            a = static_cast<char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z')
-            b = static_cast<char>(b - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
+    return text.size() >= prefix.size() && mv::core::equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The text of a quoted value ("..." with escapes); nullopt when it is not one.
@@ -71,6 +54,45 @@ std::optional<std::string> unquote(std::string_view text, std::string& reason)
 }
 
 } // namespace
+
+std::string printableName(std::string_view name)
+{
+    // Enough of a name to recognise it; a whole 255-character one would fill the line.
+    constexpr size_t Shown = 60;
+    std::string out;
+    for (size_t i = 0; i < name.size() && i < Shown; ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x20 && c != 0x7F) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: {
+            static const char digits[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+        }
+    }
+    if (name.size() > Shown)
+        out += "...";
+    return out;
+}
+
+std::string keyPathFault(const std::string& key)
+{
+    auto names = mv::registry::splitKeyPath(key.c_str());
+    if (!names)
+        return "an empty key name in " + printableName(key);
+    for (const auto& name : *names)
+        if (const char* fault = mv::registry::keyNameFault(name))
+            return std::string(fault) + ": " + printableName(name);
+    return "";
+}
 
 std::string stripRootName(const std::string& key)
 {
@@ -121,9 +143,9 @@ std::optional<std::vector<RegEntry>> parseRegFile(const std::string& text, std::
     };
     while (std::getline(lines, raw)) {
         ++number;
-        std::string_view line = trim(raw);
+        std::string_view line = mv::core::trimBlanks(raw);
         if (number == 1 && line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF")
-            line = trim(line.substr(3));
+            line = mv::core::trimBlanks(line.substr(3));
         if (line.empty() || line.front() == ';')
             continue;
         if (!haveHeader) {
@@ -145,6 +167,8 @@ std::optional<std::vector<RegEntry>> parseRegFile(const std::string& text, std::
             std::string key = stripRootName(std::string(inner));
             if (remove && key.empty())
                 return fail("the root cannot be deleted");
+            if (std::string fault = keyPathFault(key); !fault.empty())
+                return fail(fault);
             entries.push_back({remove ? RegEntry::Kind::Delete : RegEntry::Kind::Key, key, ""});
             haveKey = !remove;
             continue;
@@ -153,7 +177,7 @@ std::optional<std::vector<RegEntry>> parseRegFile(const std::string& text, std::
             if (!haveKey)
                 return fail("a value must follow a key line");
             std::string reason;
-            auto value = unquote(trim(line.substr(2)), reason);
+            auto value = unquote(mv::core::trimBlanks(line.substr(2)), reason);
             if (!value)
                 return fail(reason);
             entries.push_back({RegEntry::Kind::Value, entries.back().key, *value});

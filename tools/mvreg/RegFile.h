@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv::mvreg {
@@ -34,6 +35,12 @@ std::string quoteValue(const std::string& value);
 
 // Parses a whole file; nullopt with "LINE: reason" in error for a malformed one.
 std::optional<std::vector<RegEntry>> parseRegFile(const std::string& text, std::string& error);
+
+// Why a key path cannot be written to the database (an empty name, a name too long or holding a
+// control character), in words for the user; empty when it can.
+std::string keyPathFault(const std::string& key);
+// A name as one line of a message can show it: control characters escaped, a long name cut.
+std::string printableName(std::string_view name);
 
 // A key as the user writes it, with or without the root's name in front; the path below the root.
 std::string stripRootName(const std::string& key);

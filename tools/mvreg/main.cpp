@@ -2,6 +2,7 @@
  * main.cpp -- mvreg, the registry editor for CD authors:
  *
  *   mvreg [--machine DIR] list [KEY] | get KEY | set KEY VALUE | delete KEY | export [KEY] | import FILE
+ *                         | check | restore
  *
  * KEY is a path below HKEY_CLASSES_ROOT (the root's name in front is accepted). Without
  * --machine the user's default machine is used. A user mistake is one line on stderr and exit
@@ -28,16 +29,20 @@ const char* const Help =
     "  set KEY VALUE       set the value, creating every missing level of KEY\n"
     "  delete KEY          delete KEY with all its subkeys\n"
     "  export [KEY]        the subtree of KEY (all of it when left out) as REGEDIT4 text\n"
-    "  import FILE         apply such a text, checked whole before anything changes\n"
+    "  import FILE         apply such a text, checked whole, as one transaction\n"
+    "  check               check the database fully; a damaged one is told in one line\n"
+    "  restore             put back the last good copy of a damaged database\n"
     "\n"
     "Options:\n"
     "      --machine DIR   the machine folder (default: the user's default machine)\n"
     "      --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
-    "KEY is a backslash-separated path below HKEY_CLASSES_ROOT, such as SOFTWARE\\Morvane.\n"
+    "KEY is a backslash-separated path below HKEY_CLASSES_ROOT, such as SOFTWARE\\Morvane; a key\n"
+    "name is 1 to 255 characters without control characters.\n"
     "\n"
-    "Exit status: 0 done, 1 a database that cannot be opened or read, 2 a mistake of the user.\n";
+    "Exit status: 0 done, 1 a database that cannot be opened, read or written, or is damaged,\n"
+    "2 a mistake of the user.\n";
 
 int usage(const std::string& reason)
 {
@@ -82,8 +87,12 @@ int main(int argc, char** argv)
         return exportKeys(operand(0), std::cout, std::cerr);
     if (command == "import" && wants(1, 1))
         return importFile(operand(0), std::cerr);
+    if (command == "check" && wants(0, 0))
+        return checkDatabase(std::cerr);
+    if (command == "restore" && wants(0, 0))
+        return restoreBackup(std::cerr);
     if (command == "list" || command == "get" || command == "set" || command == "delete" || command == "export" ||
-        command == "import")
+        command == "import" || command == "check" || command == "restore")
         return usage("wrong number of operands for " + command);
     return usage("unknown command '" + command + "'");
 }

@@ -243,7 +243,8 @@ std::string usageText()
     }
     text += "\nA CD-ROM drive may be a host folder or an ISO 9660 image, read in place without unpacking it.\n"
             "\nExit status: with --wait the first program's status, else 0 once it started; 2 for a mistake\n"
-            "of the user (one line on stderr).\n";
+            "of the user (one line on stderr). Interrupted (SIGINT, SIGTERM, SIGHUP) while it waits, mvrun\n"
+            "stops every program of the run and ends by that signal.\n";
     return text;
 }
 

@@ -1,6 +1,7 @@
 /*
  * Run.cpp -- see Run.h. Hides the subreaper that lets mvrun wait for programs that the first one
- * started with WinExec (they are no children of mvrun otherwise).
+ * started with WinExec (they are no children of mvrun otherwise), and stops them all when mvrun is
+ * itself stopped.
  */
 #include "Run.h"
 
@@ -24,6 +25,7 @@
 #include "kernel/Trace.h"
 #include "kernel/WinExecLaunch.h"
 #include "ScriptRunner.h"
+#include "StopSignals.h"
 #include "XvfbSession.h"
 
 namespace mv::mvrun {
@@ -144,29 +146,52 @@ int statusOf(int waitStatus)
     return 1;
 }
 
+// How often the wait looks for ended programs and for a stop signal.
+constexpr int kWaitPollMs = 20;
+
 // Waits for every descendant; the programs started by WinExec come to mvrun as orphans. The run's
-// own X server (server, when not 0) is not waited for.
-int waitForAll(pid_t first, pid_t server = 0)
+// own X server (server, when not 0) is not waited for. Returns early when a stop signal arrives.
+int waitForAll(pid_t first, pid_t server)
 {
     int firstStatus = 0;
-    while (true) {
+    while (!stopSignal()) {
         int status = 0;
-        pid_t pid = ::waitpid(-1, &status, server ? WNOHANG : 0);
-        if (pid == 0) {
-            if (!programsRemain(server))
-                break;
-            ::usleep(20000);   // 20 ms between looks while only the server may be left
+        pid_t pid = ::waitpid(-1, &status, WNOHANG);
+        if (pid > 0) {
+            if (pid == first)
+                firstStatus = statusOf(status);
             continue;
         }
-        if (pid < 0) {
-            if (errno == EINTR)
-                continue;
+        if (pid < 0 && errno != EINTR)
             break;   // ECHILD: nothing of the run is left
-        }
-        if (pid == first)
-            firstStatus = statusOf(status);
+        if (pid == 0 && server && !programsRemain(server))
+            break;   // only the server is left
+        sleepUnlessStopped(kWaitPollMs);
     }
     return firstStatus;
+}
+
+// The run from the start of its first program to mvrun's return: the script, the wait, and stopping
+// the programs when the script fails, when the run's display is about to go, or when mvrun is asked
+// to stop.
+int superviseRun(const Options& options, const std::vector<ScriptCommand>& script, pid_t first, pid_t server)
+{
+    std::string error;
+    if (!options.script.empty() && !runScript(script, error)) {
+        if (!stopSignal())
+            std::fprintf(stderr, "mvrun: script %s\n", error.c_str());
+        stopPrograms(server);
+        return 1;
+    }
+    if (options.wait || (server && options.script.empty())) {
+        int status = waitForAll(first, server);
+        if (stopSignal())
+            stopPrograms(server);
+        return options.wait ? status : 0;
+    }
+    if (server)
+        stopPrograms(server);
+    return 0;
 }
 
 } // namespace
@@ -188,25 +213,21 @@ int run(const Options& options)
     std::unique_ptr<XvfbServer> server;
     if (needsOwnDisplay(options) && !(server = startOwnDisplay(error)))
         return mistake(error);
-    if ((options.wait || server) && ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
-        std::fprintf(stderr, "mvrun: cannot wait for grandchildren: %s\n", std::strerror(errno));
+    bool ownsPrograms = options.wait || server;
+    if (ownsPrograms) {
+        if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+            std::fprintf(stderr, "mvrun: cannot wait for grandchildren: %s\n", std::strerror(errno));
+        catchStopSignals();
+    }
 
     LaunchResult result = launchProgram(dosPath, options.commandLine, SW_SHOWNORMAL);
     if (result.code < 32)
         return mistake(startFailure(result, options.program));
-    pid_t serverPid = server ? server->pid() : 0;
-    if (!options.script.empty() && !runScript(script, error)) {
-        std::fprintf(stderr, "mvrun: script %s\n", error.c_str());
-        stopPrograms(serverPid);
-        return 1;
-    }
-    if (options.wait || (server && options.script.empty())) {
-        int status = waitForAll(result.pid, serverPid);
-        return options.wait ? status : 0;
-    }
-    if (server)
-        stopPrograms(serverPid);
-    return 0;
+    int status = superviseRun(options, script, result.pid, server ? server->pid() : 0);
+    server.reset();   // the display goes after the programs, and before mvrun ends by a signal
+    if (int signal = stopSignal())
+        endBySignal(signal);
+    return status;
 }
 
 } // namespace mv::mvrun

@@ -12,6 +12,7 @@
 #include "display/x11/Automation.h"
 #include "gdi/DeviceContext.h"
 #include "core/AsciiText.h"
+#include "StopSignals.h"
 
 namespace mv::mvrun {
 
@@ -22,7 +23,7 @@ using mv::display::x11::Automation;
 using clock = std::chrono::steady_clock;
 
 // How often wait-window looks at the display again.
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr int kPollIntervalMs = 50;
 // Pause after each input event, so the programs see presses and releases as separate events in time.
 constexpr auto kInputPause = std::chrono::milliseconds(30);
 constexpr int kLeftButton = 1;
@@ -40,7 +41,11 @@ bool run(Automation& display, const ScriptCommand& c, std::string& why)
                 why = "no visible window of class " + c.className + " after " + std::to_string(c.milliseconds) + " ms";
                 return false;
             }
-            std::this_thread::sleep_for(kPollInterval);
+            sleepUnlessStopped(kPollIntervalMs);
+            if (stopSignal()) {
+                why = "stopped";
+                return false;
+            }
         }
         return true;
     }
@@ -61,7 +66,7 @@ bool run(Automation& display, const ScriptCommand& c, std::string& why)
         }
         break;
     case Kind::Sleep:
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.milliseconds));
+        sleepUnlessStopped(c.milliseconds);
         return true;
     case Kind::Snapshot: {
         mv::core::IntRect rect{0, 0, display.screenWidth(), display.screenHeight()};
@@ -132,6 +137,10 @@ bool runScript(const std::vector<ScriptCommand>& commands, std::string& error)
     if (!display)
         return false;
     for (const auto& c : commands) {
+        if (stopSignal()) {
+            error = "stopped before line " + std::to_string(c.line);
+            return false;
+        }
         std::string why;
         if (!run(*display, c, why)) {
             error = "line " + std::to_string(c.line) + ": " + c.text + ": " + why;

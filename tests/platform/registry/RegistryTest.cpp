@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TempMachine.h"
 #include <windows.h>
 
@@ -23,6 +24,16 @@ std::string query(HKEY key, const char* subKey, LONG* error = nullptr)
     if (error)
         *error = result;
     return result == ERROR_SUCCESS ? std::string(buffer) : "<error " + std::to_string(result) + ">";
+}
+
+// Key K with the given subkeys, opened.
+HKEY keyWithSubkeys(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, (std::string("K\\") + name).c_str(), REG_SZ, "", 0), ERROR_SUCCESS);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, "K", &key), ERROR_SUCCESS);
+    return key;
 }
 
 std::vector<std::string> subkeys(HKEY key)
@@ -105,6 +116,59 @@ TEST(Registry, MissingAndInvalidKeys)
     EXPECT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, "SOFTWARE", nullptr), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "SOFTWARE", 3, "x", 1), ERROR_INVALID_PARAMETER);   // REG_SZ only
     EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "SOFTWARE", REG_SZ, nullptr, 0), ERROR_INVALID_PARAMETER);
+}
+
+TEST(Registry, NewKeysTakeOnlyNamesTheDatabaseCanHold)
+{
+    TempMachine machine;
+    const struct {
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {std::string(255, 'n'), true},  {std::string(256, 'n'), false}, {"line\nbreak", false},
+        {"tab\there", false},           {"del\x7F", false},             {"\xE9t\xE9 and blanks ", true},
+    };
+    for (const auto& c : cases) {
+        std::string path = "New\\Level\\" + c.name;
+        HKEY key = reinterpret_cast<HKEY>(0x1234);
+        LONG expected = c.taken ? ERROR_SUCCESS : ERROR_BADKEY;
+        EXPECT_EQ(RegCreateKey(HKEY_CLASSES_ROOT, path.c_str(), &key), expected) << c.name;
+        if (c.taken)
+            RegCloseKey(key);
+        else
+            EXPECT_EQ(key, nullptr);
+        EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, path.c_str(), REG_SZ, "v", 1), expected) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(query(HKEY_CLASSES_ROOT, path.c_str()), "v");
+            ASSERT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "New"), ERROR_SUCCESS);
+        }
+        // A refused name leaves none of the levels above it behind.
+        EXPECT_TRUE(subkeys(HKEY_CLASSES_ROOT).empty()) << c.name;
+    }
+}
+
+// Enumerating index after index goes on from the last name instead of counting from the first,
+// yet gives what counting would whenever the keys change in between, here or in another process.
+TEST(Registry, EnumerationFollowsChangesBetweenSteps)
+{
+    TempMachine machine;
+    HKEY key = keyWithSubkeys({"a", "b", "c", "d", "e"});
+    char name[8];
+    auto at = [&](DWORD index) {
+        return RegEnumKey(key, index, name, sizeof name) == ERROR_SUCCESS ? std::string(name) : "<none>";
+    };
+    EXPECT_EQ(at(0), "a");
+    EXPECT_EQ(at(1), "b");
+    ASSERT_EQ(RegDeleteKey(key, "a"), ERROR_SUCCESS);
+    EXPECT_EQ(at(2), "d");   // b c d e
+    // Another process adds a key: mvreg, which works through the same calls.
+    ProgramRun other = runShell(std::string("'") + MVREG_PATH + "' --machine '" + machine.folder().string() +
+                                "' set 'K\\bb' x");
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(at(3), "d");   // b bb c d e
+    EXPECT_EQ(at(4), "e");
+    EXPECT_EQ(at(5), "<none>");
+    RegCloseKey(key);
 }
 
 TEST(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling)
@@ -193,10 +257,7 @@ TEST(Registry, DeleteRemovesTheSubtree)
 TEST(Registry, EnumeratesInNameOrder)
 {
     TempMachine machine;
-    for (const char* name : {"zeta", "Alpha", "beta", "BETA2", "b"})
-        ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, (std::string("K\\") + name).c_str(), REG_SZ, "", 0), ERROR_SUCCESS);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, "K", &key), ERROR_SUCCESS);
+    HKEY key = keyWithSubkeys({"zeta", "Alpha", "beta", "BETA2", "b"});
     EXPECT_EQ(subkeys(key), (std::vector<std::string>{"Alpha", "b", "beta", "BETA2", "zeta"}));
     char name[4] = "xyz";
     EXPECT_EQ(RegEnumKey(key, 5, name, sizeof name), ERROR_NO_MORE_ITEMS);

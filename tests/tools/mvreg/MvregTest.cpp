@@ -14,19 +14,10 @@
 
 #include <windows.h>
 
-#include "ProgramRun.h"
+#include "MvregTool.h"
 #include "TempMachine.h"
 
 namespace {
-
-// Runs mvreg with the given arguments (already quoted for the shell).
-ProgramRun runTool(const std::string& arguments) { return runShell(std::string("'") + MVREG_PATH + "' " + arguments); }
-
-// Runs mvreg on the machine.
-ProgramRun mvreg(const TempMachine& machine, const std::string& arguments)
-{
-    return runTool("--machine '" + machine.folder().string() + "' " + arguments);
-}
 
 TEST(Mvreg, SetGetListDelete)
 {
@@ -59,7 +50,7 @@ TEST(Mvreg, MistakesAreOneLineAndStatusTwo)
     const char* mistakes[] = {
         "",                  "frobnicate",         "get",          "get MISSING", "set A",
         "set A b c",         "delete MISSING",     "delete ''",    "list MISSING",
-        "import nowhere.reg", "export MISSING",
+        "import nowhere.reg", "export MISSING",     "import /dev/zero",  "restore A",
     };
     for (const char* arguments : mistakes) {
         ProgramRun run = mvreg(machine, arguments);
@@ -82,7 +73,7 @@ TEST(Mvreg, MistakesAreOneLineAndStatusTwo)
         std::string line = arguments;
         if (auto at = line.find("%s"); at != std::string::npos)
             line.replace(at, 2, foreign.string());
-        ProgramRun run = runTool(line);
+        ProgramRun run = runShell(shellQuote(MVREG_PATH) + " " + line);
         EXPECT_EQ(run.status, 2) << line;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
@@ -121,12 +112,88 @@ TEST(Mvreg, ExportAndImportRoundTrip)
     EXPECT_EQ(mvreg(target, "list SOFTWARE").out, "Morvane\n");
 }
 
+// Every key and value mvreg can set, export writes so that import gives back the same database.
+TEST(Mvreg, WhatItHoldsRoundTripsThroughExport)
+{
+    const std::string longest(255, 'n');
+    const struct {
+        std::string name, value;
+    } keys[] = {
+        {longest, "the longest name"},
+        {" blanks around ", "  blanks around  "},
+        {"[bracketed]", "[HKEY_CLASSES_ROOT\\fake]"},
+        {";comment-like", "; not a comment"},
+        {"-deletion-like", "@=\"x\""},
+        {"quote\"and=equals@", "\"quoted\""},
+        {"Caf\xE9", "\xE9\xFF"},
+        {"lines", "line 1\nline 2\r\nline 3\n"},
+        {"carriage", "\r"},
+        {"backslash", "ends in a backslash\\"},
+        {"tabs", "\ttab\t"},
+        {"empty", ""},
+        {"large", std::string(65536, 'v')},
+    };
+    TempMachine source;
+    for (const auto& key : keys)
+        ASSERT_EQ(mvreg(source, "set " + shellQuote("T\\" + key.name) + " " + shellQuote(key.value)).status, 0) << key.name;
+    // Deeper than a program could hold handles for every level at once (2,048 of them).
+    std::string deep = "REGEDIT4\n\n", path = "HKEY_CLASSES_ROOT\\D";
+    for (int level = 0; level < 2100; level++, path += "\\D")
+        deep += "[" + path + "]\n@=\"" + std::to_string(level) + "\"\n\n";
+    std::string deepFile = (source.folder() / "deep.reg").string();
+    std::ofstream(deepFile) << deep;
+    ASSERT_EQ(mvreg(source, "import " + shellQuote(deepFile)).status, 0);
+
+    ProgramRun exported = mvreg(source, "export");
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    TempMachine target;
+    std::string file = (target.folder() / "in.reg").string();
+    std::ofstream(file, std::ios::binary) << exported.out;
+    ProgramRun imported = mvreg(target, "import " + shellQuote(file));
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(mvreg(target, "export").out == exported.out);
+    for (const auto& key : keys)
+        EXPECT_TRUE(mvreg(target, "get " + shellQuote("T\\" + key.name)).out == key.value + "\n") << key.name;
+    EXPECT_EQ(mvreg(target, "get " + shellQuote(path.substr(18, path.size() - 20))).out, "2099\n");
+}
+
+// What the Windows 3.1 database could not hold is refused with one line, and nothing is made.
+TEST(Mvreg, NamesTheDatabaseCannotHoldAreRefused)
+{
+    const struct {
+        std::string key;
+        const char* reason;
+    } cases[] = {
+        {"A\\" + std::string(1500, 'x'), "longer than 255 characters"},
+        {"A\\" + std::string(256, 'x'), "longer than 255 characters"},
+        {"A\\line\nbreak", "a control character"},
+        {"A\\tab\there", "a control character"},
+        {"A\\bell\x07", "a control character"},
+        {"A\\\\B", "an empty key name"},
+    };
+    TempMachine machine;
+    for (const auto& c : cases) {
+        ProgramRun set = mvreg(machine, "set " + shellQuote(c.key) + " v");
+        EXPECT_EQ(set.status, 2) << c.key;
+        EXPECT_EQ(std::count(set.err.begin(), set.err.end(), '\n'), 1) << set.err;
+        EXPECT_NE(set.err.find(c.reason), std::string::npos) << set.err;
+
+        std::string file = (machine.folder() / "names.reg").string();
+        std::ofstream(file, std::ios::binary) << "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Fine]\n\n[HKEY_CLASSES_ROOT\\"
+                                              << c.key << "]\n";
+        ProgramRun import = mvreg(machine, "import " + shellQuote(file));
+        EXPECT_EQ(import.status, 2) << c.key;
+        EXPECT_EQ(std::count(import.err.begin(), import.err.end(), '\n'), 1) << import.err;
+    }
+    EXPECT_EQ(mvreg(machine, "list").out, "") << "a refused name left keys behind";
+}
+
 TEST(Mvreg, SeveralProcessesWriteAtOnce)
 {
     TempMachine machine;
     // Three writers at once: two shells running mvreg in a loop, and this process.
     const int perWriter = 15;
-    std::string tool = std::string("'") + MVREG_PATH + "' --machine '" + machine.folder().string() + "'";
+    std::string tool = mvregCommand(machine);
     std::string script;
     for (const char* writer : {"A", "B"})
         script += "(for i in $(seq 1 " + std::to_string(perWriter) + "); do " + tool + " set 'W\\" + writer +

@@ -1,9 +1,10 @@
 /*
  * MvrunTest.cpp -- the launcher as a user runs it: mistakes end with one line and status 2, the
  * run's overrides and settings reach the program, --wait waits for programs started by WinExec and
- * gives the first program's status, and the trace of a run.
+ * gives the first program's status, the trace of a run, and a run stopped by a signal.
  */
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,13 +24,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs mvrun with args and waits for it (only for mvrun itself, not for what it started). Without
-// --machine mvrun takes the user's default machine: keep it inside the test.
-ProgramRun mvrun(const std::vector<std::string>& args, const fs::path& scratch)
+// How mvrun is run: without --machine it takes the user's default machine, so keep that inside the
+// test.
+ProgramSettings mvrunSettings(const fs::path& scratch)
+{
+    return {.environment = {{"XDG_DATA_HOME", (scratch / "xdg").string()}}, .unset = {"MV_MACHINE"}};
+}
+
+std::vector<std::string> mvrunCommand(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv{MV_MVRUN_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runProgram(argv, {.environment = {{"XDG_DATA_HOME", (scratch / "xdg").string()}}, .unset = {"MV_MACHINE"}});
+    return argv;
+}
+
+// Runs mvrun with args and waits for it (only for mvrun itself, not for what it started).
+ProgramRun mvrun(const std::vector<std::string>& args, const fs::path& scratch)
+{
+    return runProgram(mvrunCommand(args), mvrunSettings(scratch));
+}
+
+// Starts mvrun with args and leaves it running; its stderr goes to scratch/mvrun.err.
+pid_t startMvrun(const std::vector<std::string>& args, const fs::path& scratch)
+{
+    return startProgram(mvrunCommand(args), mvrunSettings(scratch), "/dev/null", scratch / "mvrun.err");
 }
 
 class Mvrun : public ::testing::Test {
@@ -179,6 +197,54 @@ TEST_F(Mvrun, WithoutWaitReturnsOnceTheProgramStarted)
     std::ofstream(release) << "";
     ASSERT_TRUE(waitUntil([&] { return fs::exists(marker) && !readHostFile(marker).empty(); }));
     EXPECT_EQ(readHostFile(marker), "released\n") << "mvrun waited for a program it should have left running";
+}
+
+// Stopping mvrun stops every program of its run, those it started and those they started, and
+// mvrun ends by the same signal.
+TEST_F(Mvrun, StoppedRunStopsItsPrograms)
+{
+    installProbe(m, "C:\\PROBE.EXE");
+    fs::path pids = scratch / "pids";
+    // Started by the probe through WinExec, so an orphan that only the subreaper holds; it leaves a
+    // host child of its own running too.
+    auto program = [&](const std::string& prologue) {
+        writeScript(m, "C:\\LONG.SH", prologue + "sleep 100 &\necho $! > '" + pids.string() + "'\necho $$ >> '" +
+                                            pids.string() + "'\nsleep 100\n");
+    };
+    fs::path script = scratch / "idle.txt";
+    std::ofstream(script) << "sleep 60000\n";
+    const struct {
+        int signal;
+        const char* prologue;
+        std::vector<std::string> options;
+        const char* why;
+    } cases[] = {
+        {SIGTERM, "", {"--wait"}, "terminated"},
+        {SIGINT, "", {"--wait"}, "Ctrl+C"},
+        {SIGHUP, "", {"--wait"}, "its terminal closed"},
+        {SIGTERM, "trap '' TERM\n", {"--wait"}, "programs that ignore SIGTERM are killed"},
+        {SIGTERM, "", {"--script", script.string()}, "in the middle of a script on its own display"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove(pids);
+        program(c.prologue);
+        std::vector<std::string> args{"--machine", machine()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"C:\\PROBE.EXE", "exec", "C:\\LONG.SH"});
+        pid_t run = startMvrun(args, scratch);
+        ASSERT_TRUE(waitUntil([&] {
+            std::string written = readHostFile(pids);
+            return std::count(written.begin(), written.end(), '\n') == 2;
+        }))
+            << readHostFile(scratch / "mvrun.err");
+        ::kill(run, c.signal);
+        int status = waitForProcess(run);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
+        std::istringstream lines(readHostFile(pids));
+        for (pid_t pid; lines >> pid;)
+            EXPECT_NE(::kill(pid, 0), 0) << "program " << pid << " still runs";
+    }
 }
 
 } // namespace
