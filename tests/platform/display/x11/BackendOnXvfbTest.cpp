@@ -169,9 +169,12 @@ TEST_P(BackendOnXvfb, WindowsShowClassCaptionAndPlaceToEveryone)
     Event e;
     ASSERT_TRUE(nextOf(kExposeEvent, e));
     EXPECT_EQ(e.window, w);
-    // A second connection (another program) sees the same.
-    auto seen = automation->topLevelWindows();
-    ASSERT_FALSE(seen.empty());
+    // A second connection (another program) sees the same, once a window manager has framed it.
+    std::vector<TopLevel> seen;
+    ASSERT_TRUE(eventually([&] {
+        seen = automation->topLevelWindows();
+        return !seen.empty() && seen.front().visible;
+    }));
     EXPECT_EQ(seen.front().id, w);
     EXPECT_EQ(seen.front().className, "SplashDialog");
     EXPECT_EQ(seen.front().caption, "Caf\xE9 menu");
