@@ -49,27 +49,46 @@ void appendParts(std::vector<std::string>& parts, std::string_view path)
 struct Entry {
     std::string name;
     bool isLink = false;
-    std::optional<FolderId> folder;   // the directory it leads to, links followed
+    std::optional<struct stat> status;   // links followed; none for a dangling link
+    std::optional<FolderId> folder;      // the directory it leads to
 };
 
 // The entry dir/name as the host has it now; nullopt when there is none.
-std::optional<Entry> entryOf(const fs::path& dir, const std::string& name)
+// Appends a component to a host path kept as text (cheaper than fs::path in the lookup loop).
+void appendComponent(std::string& host, const std::string& name)
 {
-    fs::path path = dir / name;
+    if (host.empty() || host.back() != '/')
+        host += '/';
+    host += name;
+}
+
+std::optional<Entry> entryOf(const std::string& dir, const std::string& name)
+{
+    std::string path = dir;
+    appendComponent(path, name);
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0)
         return std::nullopt;
-    Entry entry{name, S_ISLNK(st.st_mode), std::nullopt};
+    Entry entry{name, S_ISLNK(st.st_mode), std::nullopt, std::nullopt};
     if (entry.isLink && stat(path.c_str(), &st) != 0)
         return entry;   // a dangling link is an entry too
+    entry.status = st;
     if (S_ISDIR(st.st_mode))
         entry.folder = FolderId{st.st_dev, st.st_ino};
     return entry;
 }
 
-std::optional<Entry> listedEntry(const fs::path& dir, const std::string& name)
+std::optional<Entry> listedEntry(const std::string& dir, const std::string& name)
 {
     return name.empty() ? std::nullopt : entryOf(dir, name);
+}
+
+std::optional<FolderId> folderIdOf(const std::string& dir)
+{
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderId{st.st_dev, st.st_ino};
 }
 
 // The entry of dir whose name equals part without regard to case: the caller's spelling, then all
@@ -77,15 +96,18 @@ std::optional<Entry> listedEntry(const fs::path& dir, const std::string& name)
 // in name order, so the answer never depends on the host's directory order. A kept listing of the
 // folder answers at once; without one the caller's spelling is tried directly, and only a name not
 // found so makes the folder's listing. Where no listing can be kept, the other spellings are tried
-// and the folder is read.
-std::optional<Entry> matchEntry(const fs::path& dir, std::optional<FolderId> id, const std::string& part,
+// and the folder is read. The folder's identity comes with it from the component before; a drive's
+// root is looked at only when its listing is needed.
+std::optional<Entry> matchEntry(const std::string& dir, std::optional<FolderId> id, bool isRoot, const std::string& part,
                                 bool& changesApplied)
 {
-    if (id)
+    if (id && !isRoot)
         if (auto listed = listedMatch(dir, *id, part, false, changesApplied))
             return listedEntry(dir, *listed);
     if (auto exact = entryOf(dir, part))
         return exact;
+    if (isRoot)
+        id = folderIdOf(dir);
     if (id)
         if (auto listed = listedMatch(dir, *id, part, true, changesApplied))
             return listedEntry(dir, *listed);
@@ -100,14 +122,6 @@ std::optional<Entry> matchEntry(const fs::path& dir, std::optional<FolderId> id,
             best = name;
     }
     return listedEntry(dir, best);
-}
-
-std::optional<FolderId> folderIdOf(const fs::path& dir)
-{
-    struct stat st {};
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return FolderId{st.st_dev, st.st_ino};
 }
 
 bool liesWithin(const fs::path& path, const fs::path& root)
@@ -199,27 +213,31 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
         set(PathStatus::Ok);
         return resolved;
     }
-    resolved.host = drive->host;
+    std::string host = drive->host.native();
     bool found = true, sawLink = false, changesApplied = false;
-    fs::path deepest = drive->host;
-    std::optional<FolderId> folder = name->parts.empty() ? std::nullopt : folderIdOf(drive->host);
+    size_t deepest = host.size();   // the length of host up to the last component found
+    std::optional<FolderId> folder;
     for (const auto& part : name->parts) {
         if (found) {
-            if (auto entry = matchEntry(resolved.host, folder, part, changesApplied)) {
-                resolved.host /= entry->name;
-                deepest = resolved.host;
+            bool isRoot = host.size() == drive->host.native().size();
+            if (auto entry = matchEntry(host, folder, isRoot, part, changesApplied)) {
+                appendComponent(host, entry->name);
+                deepest = host.size();
                 sawLink = sawLink || entry->isLink;
                 folder = entry->folder;
+                resolved.status = entry->status;
                 continue;
             }
             found = false;
+            resolved.status.reset();
         }
-        resolved.host /= part;
+        appendComponent(host, part);
         ++resolved.missing;
     }
+    resolved.host = host;
     if (sawLink) {
         std::error_code targetError, rootError;
-        fs::path target = fs::canonical(deepest, targetError);
+        fs::path target = fs::canonical(host.substr(0, deepest), targetError);
         fs::path root = fs::canonical(drive->host, rootError);
         if (targetError || rootError || !liesWithin(target, root)) {
             set(PathStatus::Escapes);
