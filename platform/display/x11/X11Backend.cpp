@@ -170,27 +170,37 @@ public:
         if (r.empty())
             return;
         const x11::PixelFormat& format = c_->format();
-        int bytes = format.bytesPerPixel();
         // Rows padded to 32 bits, the scanline quantum every server takes.
         constexpr int kScanlinePad = 32;
-        size_t stride = (static_cast<size_t>(r.width()) * bytes + 3) & ~size_t(3);
-        // Xlib frees the data with the image, so it must come from malloc.
-        auto* data = static_cast<char*>(std::malloc(stride * r.height()));
+        // A visual that stores our pixels as they are takes the surface's own rows; others get a
+        // packed copy of the dirty part.
+        const bool asIs = x11::storesPixelsAsIs(format);
+        int width = asIs ? pixels.width() : r.width();
+        int height = asIs ? pixels.height() : r.height();
+        size_t stride = asIs ? size_t(width) * sizeof(core::Pixel)
+                             : (static_cast<size_t>(r.width()) * format.bytesPerPixel() + 3) & ~size_t(3);
+        char* data = asIs ? reinterpret_cast<char*>(const_cast<core::Pixel*>(pixels.row(0)))
+                          : static_cast<char*>(std::malloc(stride * r.height()));
         if (!data)
             return;
-        for (int y = 0; y < r.height(); ++y)
-            x11::packRow(pixels.row(r.top + y) + r.left, r.width(),
-                         reinterpret_cast<uint8_t*>(data) + stride * y, format);
-        XImage* image = XCreateImage(c_->display(), c_->visual(), c_->depth(), ZPixmap, 0, data,
-                                     r.width(), r.height(), kScanlinePad, static_cast<int>(stride));
+        if (!asIs)
+            for (int y = 0; y < r.height(); ++y)
+                x11::packRow(pixels.row(r.top + y) + r.left, r.width(),
+                             reinterpret_cast<uint8_t*>(data) + stride * y, format);
+        XImage* image = XCreateImage(c_->display(), c_->visual(), c_->depth(), ZPixmap, 0, data, width, height,
+                                     kScanlinePad, static_cast<int>(stride));
         if (!image) {
-            std::free(data);
+            if (!asIs)
+                std::free(data);
             return;
         }
         image->byte_order = format.msbFirst ? MSBFirst : LSBFirst;
         GC gc = XCreateGC(c_->display(), window, 0, nullptr);
-        XPutImage(c_->display(), window, gc, image, 0, 0, r.left, r.top, r.width(), r.height());
+        XPutImage(c_->display(), window, gc, image, asIs ? r.left : 0, asIs ? r.top : 0, r.left, r.top, r.width(),
+                  r.height());
         XFreeGC(c_->display(), gc);
+        if (asIs)
+            image->data = nullptr;   // the surface's pixels are not Xlib's to free
         XDestroyImage(image);
         XFlush(c_->display());
     }
