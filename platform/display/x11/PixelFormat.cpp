@@ -23,7 +23,8 @@ struct ChannelPlacement {
         drop = width >= 8 ? 0 : 8 - width;
         shift = std::countr_zero(m) + (width >= 8 ? width - 8 : 0);
     }
-    uint32_t place(uint8_t value) const { return mask ? (uint32_t(value >> drop) << shift) & mask : 0; }
+    // An empty mask keeps shift and drop at 0, and the & clears the value.
+    uint32_t place(uint32_t value) const { return ((value >> drop) << shift) & mask; }
 };
 
 // The 8-bit value of a channel, with the top bits repeated into the low ones so that white stays
@@ -61,23 +62,44 @@ core::Pixel unpackPixel(uint32_t value, const PixelFormat& format)
 
 namespace {
 
-template <typename Out, int Bytes>
-void packWith(const core::Pixel* pixels, int count, uint8_t* out, const PixelFormat& format)
+// Rows of 16 and 32 bits are stored word by word (rows start on 32-bit boundaries); 24-bit rows
+// byte by byte. One loop a byte order, so that each compiles to vector code.
+template <typename Out>
+void packWords(const core::Pixel* pixels, int count, uint8_t* out, const PixelFormat& format)
 {
     const ChannelPlacement r(format.redMask), g(format.greenMask), b(format.blueMask);
-    const bool hostOrder = format.msbFirst == (std::endian::native == std::endian::big);
-    for (int i = 0; i < count; ++i, out += Bytes) {
+    auto value = [&](core::Pixel p) { return Out(r.place(p >> 16 & 0xFF) | g.place(p >> 8 & 0xFF) | b.place(p & 0xFF)); };
+    Out* words = reinterpret_cast<Out*>(out);
+    if (format.msbFirst == (std::endian::native == std::endian::big)) {
+        for (int i = 0; i < count; ++i)
+            words[i] = value(pixels[i]);
+    } else if constexpr (sizeof(Out) == 2) {
+        for (int i = 0; i < count; ++i)
+            words[i] = __builtin_bswap16(value(pixels[i]));
+    } else {
+        for (int i = 0; i < count; ++i)
+            words[i] = __builtin_bswap32(value(pixels[i]));
+    }
+}
+
+// The common 16-bit layout, 5-6-5 in host order, with its shifts known to the compiler; built for
+// AVX2 too, taken where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void packRgb565(const core::Pixel* pixels, int count, uint16_t* out)
+{
+    for (int i = 0; i < count; ++i) {
         core::Pixel p = pixels[i];
-        uint32_t v = r.place(core::red(p)) | g.place(core::green(p)) | b.place(core::blue(p));
-        if constexpr (Bytes == 3) {
-            for (int k = 0; k < 3; ++k)
-                out[k] = static_cast<uint8_t>(v >> (format.msbFirst ? 8 * (2 - k) : 8 * k));
-        } else {
-            Out word = static_cast<Out>(v);
-            if (!hostOrder)
-                word = sizeof(Out) == 2 ? Out(__builtin_bswap16(uint16_t(word))) : Out(__builtin_bswap32(uint32_t(word)));
-            std::memcpy(out, &word, sizeof word);
-        }
+        out[i] = uint16_t(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+    }
+}
+
+void packBytes(const core::Pixel* pixels, int count, uint8_t* out, const PixelFormat& format)
+{
+    const ChannelPlacement r(format.redMask), g(format.greenMask), b(format.blueMask);
+    for (int i = 0; i < count; ++i, out += 3) {
+        core::Pixel p = pixels[i];
+        uint32_t v = r.place(p >> 16 & 0xFF) | g.place(p >> 8 & 0xFF) | b.place(p & 0xFF);
+        for (int k = 0; k < 3; ++k)
+            out[k] = static_cast<uint8_t>(v >> (format.msbFirst ? 8 * (2 - k) : 8 * k));
     }
 }
 
@@ -95,13 +117,19 @@ void packRow(const core::Pixel* pixels, int count, uint8_t* out, const PixelForm
         std::memcpy(out, pixels, size_t(count) * sizeof *pixels);
         return;
     }
+    const bool hostOrder = format.msbFirst == (std::endian::native == std::endian::big);
+    if (format.bitsPerPixel == 16 && hostOrder && format.redMask == 0xF800 && format.greenMask == 0x07E0 &&
+        format.blueMask == 0x001F) {
+        packRgb565(pixels, count, reinterpret_cast<uint16_t*>(out));
+        return;
+    }
     switch (format.bitsPerPixel) {
     case 32:
-        return packWith<uint32_t, 4>(pixels, count, out, format);
+        return packWords<uint32_t>(pixels, count, out, format);
     case 24:
-        return packWith<uint32_t, 3>(pixels, count, out, format);
+        return packBytes(pixels, count, out, format);
     default:
-        return packWith<uint16_t, 2>(pixels, count, out, format);
+        return packWords<uint16_t>(pixels, count, out, format);
     }
 }
 

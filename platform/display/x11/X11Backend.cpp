@@ -179,28 +179,23 @@ public:
         int height = asIs ? pixels.height() : r.height();
         size_t stride = asIs ? size_t(width) * sizeof(core::Pixel)
                              : (static_cast<size_t>(r.width()) * format.bytesPerPixel() + 3) & ~size_t(3);
-        char* data = asIs ? reinterpret_cast<char*>(const_cast<core::Pixel*>(pixels.row(0)))
-                          : static_cast<char*>(std::malloc(stride * r.height()));
-        if (!data)
-            return;
+        if (!asIs && packed_.size() < stride * r.height())
+            packed_.resize(stride * r.height());
+        char* data = asIs ? reinterpret_cast<char*>(const_cast<core::Pixel*>(pixels.row(0))) : packed_.data();
         if (!asIs)
             for (int y = 0; y < r.height(); ++y)
                 x11::packRow(pixels.row(r.top + y) + r.left, r.width(),
                              reinterpret_cast<uint8_t*>(data) + stride * y, format);
         XImage* image = XCreateImage(c_->display(), c_->visual(), c_->depth(), ZPixmap, 0, data, width, height,
                                      kScanlinePad, static_cast<int>(stride));
-        if (!image) {
-            if (!asIs)
-                std::free(data);
+        if (!image)
             return;
-        }
         image->byte_order = format.msbFirst ? MSBFirst : LSBFirst;
         GC gc = XCreateGC(c_->display(), window, 0, nullptr);
         XPutImage(c_->display(), window, gc, image, asIs ? r.left : 0, asIs ? r.top : 0, r.left, r.top, r.width(),
                   r.height());
         XFreeGC(c_->display(), gc);
-        if (asIs)
-            image->data = nullptr;   // the surface's pixels are not Xlib's to free
+        image->data = nullptr;   // the pixels are the surface's or ours, not Xlib's to free
         XDestroyImage(image);
         XFlush(c_->display());
     }
@@ -284,6 +279,7 @@ private:
     std::string program_;
     std::set<Window> own_;   // windows this back end made
     NativeWindow grabbed_ = 0;
+    std::vector<char> packed_;   // rows packed for the visual, kept from one repaint to the next
 };
 
 } // namespace
