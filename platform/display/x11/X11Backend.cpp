@@ -29,6 +29,7 @@
 #include "display/x11/Connection.h"
 #include "display/x11/EventTranslation.h"
 #include "display/x11/PixelFormat.h"
+#include "display/x11/SharedImage.h"
 #include "display/x11/TopLevels.h"
 #include "core/AsciiText.h"
 
@@ -68,7 +69,8 @@ public:
 
     ~X11Backend() override
     {
-        cursors_.reset();   // before the connection closes
+        shared_.reset();    // before the connection closes
+        cursors_.reset();
     }
 
     const char* name() const override { return "x11"; }
@@ -169,6 +171,38 @@ public:
         core::IntRect r = dirty.intersected(pixels.bounds());
         if (r.empty())
             return;
+        GC gc = XCreateGC(c_->display(), window, 0, nullptr);
+        if (!presentShared(window, gc, pixels, r))
+            presentThroughSocket(window, gc, pixels, r);
+        XFreeGC(c_->display(), gc);
+        XFlush(c_->display());
+    }
+
+    // Through the shared segment, grown to the largest surface shown so far; false where the server
+    // takes no segment.
+    bool presentShared(Window window, GC gc, const core::Surface& pixels, const core::IntRect& r)
+    {
+        if (sharedRefused_)
+            return false;
+        if (!shared_ || shared_->width() < pixels.width() || shared_->height() < pixels.height()) {
+            int width = std::max(pixels.width(), shared_ ? shared_->width() : 0);
+            int height = std::max(pixels.height(), shared_ ? shared_->height() : 0);
+            shared_.reset();
+            shared_ = x11::SharedImage::create(*c_, width, height);
+            sharedRefused_ = !shared_;
+            if (!shared_)
+                return false;
+        }
+        const x11::PixelFormat& format = c_->format();
+        for (int y = r.top; y < r.bottom; ++y)
+            x11::packRow(pixels.row(y) + r.left, r.width(), shared_->row(y) + size_t(r.left) * format.bytesPerPixel(),
+                         format);
+        shared_->put(window, gc, r);
+        return true;
+    }
+
+    void presentThroughSocket(Window window, GC gc, const core::Surface& pixels, const core::IntRect& r)
+    {
         const x11::PixelFormat& format = c_->format();
         // Rows padded to 32 bits, the scanline quantum every server takes.
         constexpr int kScanlinePad = 32;
@@ -191,13 +225,10 @@ public:
         if (!image)
             return;
         image->byte_order = format.msbFirst ? MSBFirst : LSBFirst;
-        GC gc = XCreateGC(c_->display(), window, 0, nullptr);
         XPutImage(c_->display(), window, gc, image, asIs ? r.left : 0, asIs ? r.top : 0, r.left, r.top, r.width(),
                   r.height());
-        XFreeGC(c_->display(), gc);
         image->data = nullptr;   // the pixels are the surface's or ours, not Xlib's to free
         XDestroyImage(image);
-        XFlush(c_->display());
     }
 
     bool nextEvent(Event& event, int timeoutMs) override
@@ -280,6 +311,8 @@ private:
     std::set<Window> own_;   // windows this back end made
     NativeWindow grabbed_ = 0;
     std::vector<char> packed_;   // rows packed for the visual, kept from one repaint to the next
+    std::unique_ptr<x11::SharedImage> shared_;   // the segment repaints go through, where the server takes one
+    bool sharedRefused_ = false;
 };
 
 } // namespace
