@@ -42,7 +42,8 @@ namespace {
 
 struct ScreenSetup {
     int depth;
-    bool manager;   // run a window manager (openbox) on the server
+    bool manager;              // run a window manager (openbox) on the server
+    bool sharedMemory = true;  // the server offers MIT-SHM (repaints then go through a shared segment)
 };
 
 // True once f() holds, polling for up to ten seconds: a window manager carries out our requests
@@ -76,13 +77,14 @@ bool managerRuns()
     return runs;
 }
 
-// Each test runs on a server of its own: at 24 and at 16 bits per pixel, and under a manager.
+// Each test runs on a server of its own: at 24 and at 16 bits per pixel, under a manager, and without
+// MIT-SHM, where repaints take the ordinary image path.
 class BackendOnXvfb : public ::testing::TestWithParam<ScreenSetup> {
 protected:
     void SetUp() override
     {
         std::string error;
-        server_ = mv::mvrun::XvfbServer::start(640, 480, error, GetParam().depth);
+        server_ = mv::mvrun::XvfbServer::start(640, 480, error, GetParam().depth, GetParam().sharedMemory);
         ASSERT_TRUE(server_) << error;
         ::setenv("DISPLAY", server_->display().c_str(), 1);
         if (GetParam().manager)
@@ -362,7 +364,9 @@ TEST_P(BackendOnXvfb, TheProgramsCursorShowsOverItsWindows)
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackendOnXvfb,
-                         ::testing::Values(ScreenSetup{24, false}, ScreenSetup{16, false}, ScreenSetup{24, true}),
+                         ::testing::Values(ScreenSetup{24, false}, ScreenSetup{16, false}, ScreenSetup{24, true},
+                                           ScreenSetup{24, false, false}, ScreenSetup{16, false, false}),
                          [](const ::testing::TestParamInfo<ScreenSetup>& info) {
-                             return std::to_string(info.param.depth) + "bit" + (info.param.manager ? "Managed" : "");
+                             return std::to_string(info.param.depth) + "bit" + (info.param.manager ? "Managed" : "") +
+                                    (info.param.sharedMemory ? "" : "WithoutSharedMemory");
                          });
