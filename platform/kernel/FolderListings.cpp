@@ -76,6 +76,8 @@ struct Listing {
         if (it == byFolded.end())
             return {};
         const auto& spellings = it->second;
+        if (spellings.size() == 1)
+            return spellings.front();   // the only entry of that name, whatever its spelling
         for (const std::string& preferred : {part, core::asciiUpper(part), core::asciiLower(part)})
             if (std::find(spellings.begin(), spellings.end(), preferred) != spellings.end())
                 return preferred;
