@@ -179,10 +179,13 @@ public:
     }
 
     // Through the shared segment, grown to the largest surface shown so far; false where the server
-    // takes no segment.
+    // takes no segment or the area is small.
     bool presentShared(Window window, GC gc, const core::Surface& pixels, const core::IntRect& r)
     {
-        if (sharedRefused_)
+        // The segment is written again only after a round trip has shown the server done with it;
+        // for a small area (a gauge moving on) sending the pixels costs less than that wait.
+        constexpr long kSharedMinimumPixels = 128 * 128;
+        if (sharedRefused_ || long(r.width()) * r.height() < kSharedMinimumPixels)
             return false;
         if (!shared_ || shared_->width() < pixels.width() || shared_->height() < pixels.height()) {
             int width = std::max(pixels.width(), shared_ ? shared_->width() : 0);

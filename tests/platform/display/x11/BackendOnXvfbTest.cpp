@@ -198,18 +198,30 @@ TEST_P(BackendOnXvfb, PresentPutsOnlyTheDirtyPartOnTheScreen)
     // Colours that a 16-bit screen holds exactly: 0x84 and 0x82 are 5-6-5 values widened back.
     const auto navy = mv::core::makePixel(0, 0, 0x84), grey = mv::core::makePixel(0x84, 0x82, 0x84),
                red = mv::core::makePixel(0xFF, 0, 0);
-    auto w = showWindow({100, 100, 140, 130}, "Paint", "paint");
-    mv::core::Surface pixels(40, 30, 24, navy);
+    struct Case {
+        int width, height, dirtyWidth;   // the dirty part is the left one, of an odd width of rows
+    } cases[] = {
+        {40, 30, 21},      // small areas are sent through the socket
+        {200, 150, 131},   // large ones through the shared segment, where the server has MIT-SHM
+    };
+    for (const auto& c : cases) {
+        auto w = showWindow({100, 100, 100 + c.width, 100 + c.height}, "Paint", "paint");
+        mv::core::Surface pixels(c.width, c.height, 24, navy);
+        backend->present(w, pixels, pixels.bounds());
+        pixels.fill(pixels.bounds(), grey);
+        pixels.set(5, 6, red);
+        backend->present(w, pixels, {0, 0, c.dirtyWidth, c.height});
+        auto shot = automation->capture({100, 100, 100 + c.width, 100 + c.height});
+        ASSERT_EQ(shot.width(), c.width);
+        EXPECT_EQ(shot.at(5, 6), red) << c.width;
+        EXPECT_EQ(shot.at(c.dirtyWidth - 1, c.height - 1), grey) << c.width;
+        EXPECT_EQ(shot.at(c.dirtyWidth, 0), navy) << c.width;   // not presented again
+        EXPECT_EQ(shot.at(c.width - 1, c.height - 1), navy) << c.width;
+        backend->destroyWindow(w);
+    }
+    auto w = showWindow({600, 440, 700, 540}, "Edge", "edge");
+    mv::core::Surface pixels(100, 100, 24, navy);
     backend->present(w, pixels, pixels.bounds());
-    pixels.fill(pixels.bounds(), grey);
-    pixels.set(5, 6, red);
-    backend->present(w, pixels, {0, 0, 21, 30});   // the left part only, an odd width of rows
-    auto shot = automation->capture({100, 100, 140, 130});
-    ASSERT_EQ(shot.width(), 40);
-    EXPECT_EQ(shot.at(5, 6), red);
-    EXPECT_EQ(shot.at(20, 29), grey);
-    EXPECT_EQ(shot.at(21, 0), navy);   // not presented again
-    EXPECT_EQ(shot.at(39, 29), navy);
     EXPECT_EQ(automation->capture({630, 470, 700, 500}).width(), 10);   // cut to the screen
 }
 
