@@ -4,6 +4,7 @@
  */
 #include "gdi/RasterOp.h"
 
+#include <climits>
 #include <cstring>
 
 namespace mv::gdi {
@@ -48,6 +49,11 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void ropRows(uint8_
                                                                           ptrdiff_t dStride, int n, int rows,
                                                                           uint32_t mask)
 {
+    // Rows that follow each other without a gap (a whole bitmap) are one long row.
+    if (rows > 1 && dStride == n && (!s || sStride == n) && static_cast<long long>(n) * rows <= INT_MAX) {
+        n *= rows;
+        rows = 1;
+    }
     auto run = [&](auto op) { each(s, sStride, d, dStride, n, rows, mask, op); };
     auto runOnDest = [&](auto op) { each(nullptr, 0, d, dStride, n, rows, mask, op); };
     switch (t) {
