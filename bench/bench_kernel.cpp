@@ -1,13 +1,15 @@
 /*
  * bench_kernel.cpp -- the file layer under the loader's load: resolving a five-component CD path
- * whose host names are in lower case (found by a direct look-up) and in mixed case (found by reading
- * each directory) beside one spelled exactly as on the host, and the plain copy loop of 32000-byte
- * reads and writes beside the host's own read/write of the same file. The same tree as an ISO 9660
- * image (drive F:): resolving on it, and opening it, which every process of a run does once.
+ * whose host names are in lower case and in mixed case beside one spelled exactly as on the host;
+ * a name in a CD folder of 100,000 files asked for in another case than the host's, and one that
+ * is not there, beside the name spelled exactly; and the plain copy loop of 32000-byte reads and
+ * writes beside the host's own read/write of the same file. The same tree as an ISO 9660 image
+ * (drive F:): resolving on it, and opening it, which every process of a run does once.
  */
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,7 @@ namespace {
 constexpr int EntriesPerFolder = 40;          // a CD folder with a few dozen files beside the one asked for
 constexpr size_t CopyBytes = 4 * 1024 * 1024; // a large installer file
 constexpr UINT TransferBytes = 32000;         // what the loader reads at a time
+constexpr int BigFolderEntries = 100000;      // a CD folder of very many files
 
 struct CdTree {
     TempMachine m;
@@ -81,6 +84,31 @@ void BM_OpenDiscImage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenDiscImage)->Unit(benchmark::kMicrosecond);
+
+// E:\BIG holds 100,000 files named Data00000.Bin and up.
+void makeBigFolder()
+{
+    static bool made = [] {
+        fs::path big = tree().m.hostPath("E:\\") / "BIG";
+        fs::create_directory(big);
+        for (int i = 0; i < BigFolderEntries; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Data%05d.Bin", i);
+            std::ofstream(big / name);
+        }
+        return true;
+    }();
+    (void)made;
+}
+
+void BM_ResolveBigFolder(benchmark::State& state, const char* dosPath)
+{
+    makeBigFolder();
+    BM_Resolve(state, dosPath);
+}
+BENCHMARK_CAPTURE(BM_ResolveBigFolder, MixedCase, "E:\\BIG\\DATA54321.BIN");
+BENCHMARK_CAPTURE(BM_ResolveBigFolder, Missing, "E:\\BIG\\DATA99999.TMP");
+BENCHMARK_CAPTURE(BM_ResolveBigFolder, ExactCase, "E:\\BIG\\Data54321.Bin");
 
 void BM_CopyThroughHandles(benchmark::State& state)
 {

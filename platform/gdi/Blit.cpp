@@ -150,6 +150,15 @@ bool runBlit(const BlitRequest& request)
     // On one surface, rows are taken in the order that reads each source row before it is
     // overwritten.
     const bool bottomUp = src && src->surface == dst->surface && dy < 0;
+    // Where stored values are the pixels and the source's lie ready, the whole area is one call.
+    if (rawIsPixel(depth) && !plainCopy && (!src || readInPlace)) {
+        int first = bottomUp ? area.bottom - 1 : area.top;
+        ptrdiff_t step = bottomUp ? -1 : 1;
+        const uint32_t* s = src ? src->surface->row(first + dy) + area.left + dx : nullptr;
+        ptrdiff_t sStride = src ? step * src->surface->width() : 0;
+        ropRows(request.rop, pattern, s, sStride, out.row(first) + area.left, step * out.width(), n, area.height(), mask);
+        return true;
+    }
     for (int i = 0; i < area.height(); ++i) {
         int y = bottomUp ? area.bottom - 1 - i : area.top + i;
         Pixel* line = out.row(y) + area.left;
@@ -168,11 +177,11 @@ bool runBlit(const BlitRequest& request)
             }
         }
         if (rawIsPixel(depth)) {
-            ropRow(request.rop, pattern, s, reinterpret_cast<uint32_t*>(line), n, mask);
+            ropRows(request.rop, pattern, s, 0, reinterpret_cast<uint32_t*>(line), 0, n, 1, mask);
             continue;
         }
         encodeRow(depth, line, dstRow.data(), n);
-        ropRow(request.rop, pattern, s, dstRow.data(), n, mask);
+        ropRows(request.rop, pattern, s, 0, dstRow.data(), 0, n, 1, mask);
         decodeRow(depth, dstRow.data(), line, n);
     }
     return true;

@@ -7,6 +7,7 @@
  */
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <windows.h>
@@ -28,7 +29,9 @@ inline uint32_t applyRop3(uint8_t t, uint32_t p, uint32_t s, uint32_t d)
     return r;
 }
 
-// d[i] = rop(p, s[i], d[i]) & mask for n values; s may be null when the operation takes no source.
-void ropRow(uint8_t t, uint32_t p, const uint32_t* s, uint32_t* d, int n, uint32_t mask);
+// d[i] = rop(p, s[i], d[i]) & mask for n values of each of `rows` rows, the next row of each lying
+// a stride further on (negative to go upwards); s may be null when the operation takes no source.
+void ropRows(uint8_t t, uint32_t p, const uint32_t* s, ptrdiff_t sStride, uint32_t* d, ptrdiff_t dStride, int n,
+             int rows, uint32_t mask);
 
 } // namespace mv::gdi

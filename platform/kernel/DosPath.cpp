@@ -1,13 +1,16 @@
 /*
- * DosPath.cpp -- see DosPath.h. Hides the directory scans that make host lookups case-blind and the
- * check that keeps symbolic links on their drive.
+ * DosPath.cpp -- see DosPath.h. Hides the directory lookups that make host names case-blind (with
+ * the folder listings kept between calls) and the check that keeps symbolic links on their drive.
  */
 #include "kernel/DosPath.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <system_error>
 
 #include "core/AsciiText.h"
+#include "kernel/FolderListings.h"
 #include "kernel/ImageDrives.h"
 #include "kernel/Process.h"
 
@@ -42,29 +45,83 @@ void appendParts(std::vector<std::string>& parts, std::string_view path)
     }
 }
 
-// The entry of dir whose name equals part without regard to case. The spellings that trees mostly
-// use are tried directly: the caller's, then all upper case (as DOS writes names), then all lower
-// case (as host trees often are); only then is the directory read, and the first match in name
-// order wins, so the answer never depends on the host's directory order. Empty when none matches.
-std::string matchEntry(const fs::path& dir, const std::string& part, bool& isLink)
+// What a lookup learnt about an entry of a folder.
+struct Entry {
+    std::string name;
+    bool isLink = false;
+    std::optional<struct stat> status;   // links followed; none for a dangling link
+    std::optional<FolderId> folder;      // the directory it leads to
+};
+
+// The entry dir/name as the host has it now; nullopt when there is none.
+// Appends a component to a host path kept as text (cheaper than fs::path in the lookup loop).
+void appendComponent(std::string& host, const std::string& name)
 {
-    std::error_code ec;
-    for (const std::string& spelling : {part, core::asciiUpper(part), core::asciiLower(part)}) {
-        fs::file_status status = fs::symlink_status(dir / spelling, ec);
-        if (fs::exists(status) || status.type() == fs::file_type::symlink) {
-            isLink = status.type() == fs::file_type::symlink;
-            return spelling;
-        }
-    }
+    if (host.empty() || host.back() != '/')
+        host += '/';
+    host += name;
+}
+
+std::optional<Entry> entryOf(const std::string& dir, const std::string& name)
+{
+    std::string path = dir;
+    appendComponent(path, name);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    Entry entry{name, S_ISLNK(st.st_mode), std::nullopt, std::nullopt};
+    if (entry.isLink && stat(path.c_str(), &st) != 0)
+        return entry;   // a dangling link is an entry too
+    entry.status = st;
+    if (S_ISDIR(st.st_mode))
+        entry.folder = FolderId{st.st_dev, st.st_ino};
+    return entry;
+}
+
+std::optional<Entry> listedEntry(const std::string& dir, const std::string& name)
+{
+    return name.empty() ? std::nullopt : entryOf(dir, name);
+}
+
+std::optional<FolderId> folderIdOf(const std::string& dir)
+{
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderId{st.st_dev, st.st_ino};
+}
+
+// The entry of dir whose name equals part without regard to case: the caller's spelling, then all
+// upper case (as DOS writes names), then all lower case (as host trees often are), then the first
+// in name order, so the answer never depends on the host's directory order. A kept listing of the
+// folder answers at once; without one the caller's spelling is tried directly, and only a name not
+// found so makes the folder's listing. Where no listing can be kept, the other spellings are tried
+// and the folder is read. The folder's identity comes with it from the component before; a drive's
+// root is looked at only when its listing is needed.
+std::optional<Entry> matchEntry(const std::string& dir, std::optional<FolderId> id, bool isRoot, const std::string& part,
+                                bool& changesApplied)
+{
+    if (id && !isRoot)
+        if (auto listed = listedMatch(dir, *id, part, false, changesApplied))
+            return listedEntry(dir, *listed);
+    if (auto exact = entryOf(dir, part))
+        return exact;
+    if (isRoot)
+        id = folderIdOf(dir);
+    if (id)
+        if (auto listed = listedMatch(dir, *id, part, true, changesApplied))
+            return listedEntry(dir, *listed);
+    for (const std::string& spelling : {core::asciiUpper(part), core::asciiLower(part)})
+        if (auto entry = entryOf(dir, spelling))
+            return entry;
     std::string best;
+    std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (core::equalsNoCase(name, part) && (best.empty() || name < best)) {
+        if (core::equalsNoCase(name, part) && (best.empty() || name < best))
             best = name;
-            isLink = it->is_symlink(ec);
-        }
     }
-    return best;
+    return listedEntry(dir, best);
 }
 
 bool liesWithin(const fs::path& path, const fs::path& root)
@@ -146,8 +203,8 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
     }
     ResolvedPath resolved;
     resolved.drive = drive;
-    resolved.host = drive->host;
     if (drive->image) {
+        resolved.host = drive->host;
         if (!resolveOnImage(resolved, *name)) {
             set(PathStatus::NoDisc);
             return std::nullopt;
@@ -156,26 +213,31 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
         set(PathStatus::Ok);
         return resolved;
     }
-    bool found = true, sawLink = false;
-    fs::path deepest = drive->host;
+    std::string host = drive->host.native();
+    bool found = true, sawLink = false, changesApplied = false;
+    size_t deepest = host.size();   // the length of host up to the last component found
+    std::optional<FolderId> folder;
     for (const auto& part : name->parts) {
         if (found) {
-            bool isLink = false;
-            std::string entry = matchEntry(resolved.host, part, isLink);
-            if (!entry.empty()) {
-                resolved.host /= entry;
-                deepest = resolved.host;
-                sawLink = sawLink || isLink;
+            bool isRoot = host.size() == drive->host.native().size();
+            if (auto entry = matchEntry(host, folder, isRoot, part, changesApplied)) {
+                appendComponent(host, entry->name);
+                deepest = host.size();
+                sawLink = sawLink || entry->isLink;
+                folder = entry->folder;
+                resolved.status = entry->status;
                 continue;
             }
             found = false;
+            resolved.status.reset();
         }
-        resolved.host /= part;
+        appendComponent(host, part);
         ++resolved.missing;
     }
+    resolved.host = host;
     if (sawLink) {
         std::error_code targetError, rootError;
-        fs::path target = fs::canonical(deepest, targetError);
+        fs::path target = fs::canonical(host.substr(0, deepest), targetError);
         fs::path root = fs::canonical(drive->host, rootError);
         if (targetError || rootError || !liesWithin(target, root)) {
             set(PathStatus::Escapes);

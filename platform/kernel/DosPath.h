@@ -19,6 +19,8 @@
  */
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,6 +59,9 @@ struct ResolvedPath {
     // Image drives: the disc, and its deepest entry that exists (the file itself when missing is 0).
     const DiscImage* image = nullptr;
     const DiscEntry* entry = nullptr;
+    // What the lookup saw of the host entry, links followed; none for a root, a missing name or a
+    // dangling link. Callers take it instead of asking the host again.
+    std::optional<struct stat> status;
 };
 
 std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status = nullptr);

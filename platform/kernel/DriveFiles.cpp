@@ -88,7 +88,11 @@ std::optional<PathFacts> pathFacts(const ResolvedPath& path)
         return factsOfEntry(*path.entry);
     PathFacts facts;
     struct stat st {};
-    if (stat(path.host.c_str(), &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)))
+    if (path.status)
+        st = *path.status;   // what the lookup saw a moment ago
+    else if (stat(path.host.c_str(), &st) != 0)
+        return std::nullopt;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         return std::nullopt;
     facts.directory = S_ISDIR(st.st_mode);
     facts.readOnly = !facts.directory && isReadOnly(st);
@@ -122,6 +126,7 @@ std::optional<std::vector<ListedEntry>> listDirectory(const ResolvedPath& path)
         for (fs::directory_iterator it(path.host, ec), end; !ec && it != end; it.increment(ec)) {
             ResolvedPath child = path;
             child.host = it->path();
+            child.status.reset();   // the directory's, not the entry's
             if (auto facts = pathFacts(child))
                 entries.push_back({it->path().filename().string(), *facts});
         }

@@ -58,7 +58,10 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool crea
         ::close(fd);
         return fail(of, dos_error::SharingViolation);
     }
-    if (create && ftruncate(fd, 0) != 0) {
+    // A file that is empty already (a new one) is not truncated: on ext4 a truncated file is written
+    // out to disk as soon as it is closed, which costs a loader that fills TEMP a disk write a file.
+    struct stat st {};
+    if (create && (fstat(fd, &st) != 0 || st.st_size > 0) && ftruncate(fd, 0) != 0) {
         ::close(fd);
         return fail(of, dos_error::AccessDenied);
     }

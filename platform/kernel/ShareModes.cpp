@@ -19,27 +19,52 @@ namespace {
 constexpr off_t ClaimBase = off_t(1) << 62;
 enum ClaimByte : off_t { Reads = 0, Writes = 1, DeniesRead = 2, DeniesWrite = 3, Present = 4 };
 
-bool othersHold(int fd, off_t which)
+// The claim bytes of a set (bit n for byte n), as runs of neighbouring bytes: one lock call covers
+// a run, so an open makes two or three calls instead of up to eight.
+template <typename Each>
+bool forEachRun(unsigned bytes, Each each)
 {
-    struct flock probe {};
-    probe.l_type = F_WRLCK;   // conflicts with any read lock of another description
-    probe.l_whence = SEEK_SET;
-    probe.l_start = ClaimBase + which;
-    probe.l_len = 1;
-    if (fcntl(fd, F_OFD_GETLK, &probe) != 0)
-        return false;
-    return probe.l_type != F_UNLCK;
+    for (off_t start = 0; bytes >> start; ++start) {
+        if (!(bytes >> start & 1u))
+            continue;
+        off_t end = start;
+        while (bytes >> end & 1u)
+            ++end;
+        if (!each(start, end - start))
+            return false;
+        start = end;
+    }
+    return true;
 }
 
-bool take(int fd, off_t which)
+struct flock claimLock(short type, off_t start, off_t length)
 {
     struct flock lock {};
-    lock.l_type = F_RDLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = ClaimBase + which;
-    lock.l_len = 1;
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    lock.l_start = ClaimBase + start;
+    lock.l_len = length;
+    return lock;
 }
+
+// True when another open holds any of the bytes.
+bool othersHold(int fd, unsigned bytes)
+{
+    return !forEachRun(bytes, [fd](off_t start, off_t length) {
+        struct flock probe = claimLock(F_WRLCK, start, length);   // conflicts with any read lock of another description
+        return fcntl(fd, F_OFD_GETLK, &probe) != 0 || probe.l_type == F_UNLCK;
+    });
+}
+
+bool take(int fd, unsigned bytes)
+{
+    return forEachRun(bytes, [fd](off_t start, off_t length) {
+        struct flock lock = claimLock(F_RDLCK, start, length);
+        return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    });
+}
+
+constexpr unsigned bit(ClaimByte b) { return 1u << b; }
 
 // Holds an exclusive flock on the file for the test-and-claim.
 class ClaimGuard {
@@ -84,20 +109,13 @@ ShareClaim shareClaimOf(unsigned style)
 bool claimShare(int fd, const ShareClaim& claim)
 {
     ClaimGuard guard(fd);
-    if ((claim.reads && othersHold(fd, DeniesRead)) || (claim.writes && othersHold(fd, DeniesWrite)) ||
-        (claim.deniesRead && othersHold(fd, Reads)) || (claim.deniesWrite && othersHold(fd, Writes)))
+    unsigned conflicts = (claim.reads ? bit(DeniesRead) : 0) | (claim.writes ? bit(DeniesWrite) : 0) |
+                         (claim.deniesRead ? bit(Reads) : 0) | (claim.deniesWrite ? bit(Writes) : 0);
+    if (othersHold(fd, conflicts))
         return false;
     // Every open also records that it is there, so that a delete can see the file is in use.
-    bool ok = take(fd, Present);
-    if (ok && claim.reads)
-        ok = take(fd, Reads);
-    if (ok && claim.writes)
-        ok = take(fd, Writes);
-    if (ok && claim.deniesRead)
-        ok = take(fd, DeniesRead);
-    if (ok && claim.deniesWrite)
-        ok = take(fd, DeniesWrite);
-    return ok;
+    return take(fd, bit(Present) | (claim.reads ? bit(Reads) : 0) | (claim.writes ? bit(Writes) : 0) |
+                        (claim.deniesRead ? bit(DeniesRead) : 0) | (claim.deniesWrite ? bit(DeniesWrite) : 0));
 }
 
 bool fileIsInUse(const char* hostPath)
@@ -105,7 +123,7 @@ bool fileIsInUse(const char* hostPath)
     int fd = open(hostPath, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool used = othersHold(fd, Present);
+    bool used = othersHold(fd, bit(Present));
     close(fd);
     return used;
 }

@@ -33,9 +33,10 @@ const char kWinIni[] = "WIN.INI";
 std::shared_ptr<const ProfileDocument> LoadNamedProfile(LPCSTR lpFileName)
 {
     std::string host;
-    if (!mv::profile::profileHostPath(lpFileName, host))
+    std::optional<struct stat> seen;
+    if (!mv::profile::profileHostPath(lpFileName, host, &seen))
         return std::make_shared<ProfileDocument>();
-    return mv::profile::loadProfile(host);
+    return mv::profile::loadProfile(host, seen ? &*seen : nullptr);
 }
 
 int CopyText(LPSTR lpBuffer, int nSize, std::string_view text)

@@ -150,14 +150,17 @@ bool loadDiscProfile(const std::string& hostPath, const kernel::ResolvedPath& fi
 
 } // namespace
 
-bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document)
+bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document,
+                        const struct stat* seen)
 {
     document = emptyDocument();
     if (auto disc = kernel::discFileOfHostPath(hostPath))
         return loadDiscProfile(hostPath, *disc, document);
     Cache& c = cache();
     struct stat st {};
-    if (stat(hostPath.c_str(), &st) != 0) {
+    if (seen)
+        st = *seen;
+    else if (stat(hostPath.c_str(), &st) != 0) {
         int error = errno;
         std::lock_guard guard(c.lock);
         c.files.erase(hostPath);
@@ -209,10 +212,10 @@ bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const Profi
     return true;
 }
 
-std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath)
+std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath, const struct stat* seen)
 {
     std::shared_ptr<const ProfileDocument> document;
-    if (!loadProfileChecked(hostPath, document))
+    if (!loadProfileChecked(hostPath, document, seen))
         return emptyDocument();
     return document;
 }

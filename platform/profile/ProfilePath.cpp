@@ -5,8 +5,6 @@
  * a bare file name such as "WIN.INI" or "mvsetup.ini" names a file in the Windows directory, as the
  * profile functions of Windows read it. A file on a CD-ROM drive can be read but never written.
  */
-#include <mvplatform.h>
-
 #include "profile/ProfileStore.h"
 #include "kernel/DosPath.h"
 #include "kernel/HostFile.h"
@@ -49,15 +47,16 @@ bool profileOnReadOnlyMedium(const char* dosName)
     return path && kernel::onReadOnlyMedium(*path);
 }
 
-bool profileHostPath(const char* dosName, std::string& hostPath)
+bool profileHostPath(const char* dosName, std::string& hostPath, std::optional<struct stat>* seen)
 {
     if (!dosName || !*dosName)
         return false;
-    std::string dosPath = profileDosPath(dosName);
-    char host[kHostPathSize];
-    if (!MvDosToHostPath(dosPath.c_str(), host, sizeof host))
+    auto resolved = kernel::resolveDosPath(profileDosPath(dosName));
+    if (!resolved || resolved->host.native().size() >= kHostPathSize)
         return false;
-    hostPath = host;
+    hostPath = resolved->host.native();
+    if (seen)
+        *seen = resolved->status;
     return true;
 }
 

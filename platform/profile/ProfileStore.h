@@ -9,8 +9,11 @@
  */
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "profile/ProfileDocument.h"
@@ -18,15 +21,18 @@
 namespace mv::profile {
 
 // Host path of a profile file named by a DOS path; a bare file name (no drive, no backslash) lies in
-// the Windows directory. False when the path maps to no host path.
-bool profileHostPath(const char* dosName, std::string& hostPath);
+// the Windows directory. False when the path maps to no host path. With `seen`, also what the
+// lookup saw of the file (none when it is missing), so that reading it needs no second look.
+bool profileHostPath(const char* dosName, std::string& hostPath, std::optional<struct stat>* seen = nullptr);
 // True when the file a profile function names lies on a CD-ROM drive, where nothing is written.
 bool profileOnReadOnlyMedium(const char* dosName);
 
-// The parsed file; an empty document when it is missing or cannot be read.
-std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath);
+// The parsed file; an empty document when it is missing or cannot be read. `seen`: the file's status
+// as a lookup just saw it, taken instead of asking the host again.
+std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath, const struct stat* seen = nullptr);
 // The same, but false when the file exists and cannot be read (a writer must not replace it then).
-bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document);
+bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document,
+                        const struct stat* seen = nullptr);
 
 // Applies edit to the current file under the lock and writes the result when edit reports a change.
 // A missing file is created only when create is set (deleting from a missing file changes nothing).

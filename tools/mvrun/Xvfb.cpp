@@ -44,7 +44,7 @@ void stopServer(pid_t pid)
 
 } // namespace
 
-std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height, std::string& error, int depth)
+std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height, std::string& error, int depth, bool sharedMemory)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -54,6 +54,10 @@ std::unique_ptr<XvfbServer> XvfbServer::start(int width, int height, std::string
     std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    if (!sharedMemory) {
+        args.push_back("-extension");
+        args.push_back("MIT-SHM");
+    }
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -15,8 +15,10 @@ namespace mv::mvrun {
 class XvfbServer {
 public:
     // Starts the server and waits until it accepts connections; null with a reason when it cannot.
-    // depth: bits per pixel of the screen (24 for runs; tests also try 16).
-    static std::unique_ptr<XvfbServer> start(int width, int height, std::string& error, int depth = 24);
+    // depth: bits per pixel of the screen (24 for runs; tests also try 16). Without sharedMemory the
+    // server offers no MIT-SHM, as a remote display does (tests of the ordinary image path).
+    static std::unique_ptr<XvfbServer> start(int width, int height, std::string& error, int depth = 24,
+                                             bool sharedMemory = true);
     ~XvfbServer();   // stops the server
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -29,6 +29,10 @@ uint32_t packPixel(core::Pixel pixel, const PixelFormat& format);
 // The colour of a visual's pixel value (channels of fewer than 8 bits are widened).
 core::Pixel unpackPixel(uint32_t value, const PixelFormat& format);
 
+// The visual keeps our pixels exactly as we store them (0x00RRGGBB in 32 bits, host byte order), so
+// rows go to the server as they lie.
+bool storesPixelsAsIs(const PixelFormat& format);
+
 // A row of `count` pixels into image bytes, and back.
 void packRow(const core::Pixel* pixels, int count, uint8_t* out, const PixelFormat& format);
 void unpackRow(const uint8_t* in, int count, core::Pixel* pixels, const PixelFormat& format);

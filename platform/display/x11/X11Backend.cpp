@@ -29,6 +29,7 @@
 #include "display/x11/Connection.h"
 #include "display/x11/EventTranslation.h"
 #include "display/x11/PixelFormat.h"
+#include "display/x11/SharedImage.h"
 #include "display/x11/TopLevels.h"
 #include "core/AsciiText.h"
 
@@ -68,7 +69,8 @@ public:
 
     ~X11Backend() override
     {
-        cursors_.reset();   // before the connection closes
+        shared_.reset();    // before the connection closes
+        cursors_.reset();
     }
 
     const char* name() const override { return "x11"; }
@@ -169,30 +171,67 @@ public:
         core::IntRect r = dirty.intersected(pixels.bounds());
         if (r.empty())
             return;
+        GC gc = XCreateGC(c_->display(), window, 0, nullptr);
+        if (!presentShared(window, gc, pixels, r))
+            presentThroughSocket(window, gc, pixels, r);
+        XFreeGC(c_->display(), gc);
+        XFlush(c_->display());
+    }
+
+    // Through the shared segment, grown to the largest surface shown so far; false where the server
+    // takes no segment or the area is small.
+    bool presentShared(Window window, GC gc, const core::Surface& pixels, const core::IntRect& r)
+    {
+        // The segment is written again only after a round trip has shown the server done with it;
+        // for a small area (a gauge moving on) sending the pixels costs less than that wait.
+        constexpr long kSharedMinimumPixels = 128 * 128;
+        if (sharedRefused_ || long(r.width()) * r.height() < kSharedMinimumPixels)
+            return false;
+        if (!shared_ || shared_->width() < pixels.width() || shared_->height() < pixels.height()) {
+            int width = std::max(pixels.width(), shared_ ? shared_->width() : 0);
+            int height = std::max(pixels.height(), shared_ ? shared_->height() : 0);
+            shared_.reset();
+            shared_ = x11::SharedImage::create(*c_, width, height);
+            sharedRefused_ = !shared_;
+            if (!shared_)
+                return false;
+        }
         const x11::PixelFormat& format = c_->format();
-        int bytes = format.bytesPerPixel();
+        for (int y = r.top; y < r.bottom; ++y)
+            x11::packRow(pixels.row(y) + r.left, r.width(), shared_->row(y) + size_t(r.left) * format.bytesPerPixel(),
+                         format);
+        shared_->put(window, gc, r);
+        return true;
+    }
+
+    void presentThroughSocket(Window window, GC gc, const core::Surface& pixels, const core::IntRect& r)
+    {
+        const x11::PixelFormat& format = c_->format();
         // Rows padded to 32 bits, the scanline quantum every server takes.
         constexpr int kScanlinePad = 32;
-        size_t stride = (static_cast<size_t>(r.width()) * bytes + 3) & ~size_t(3);
-        // Xlib frees the data with the image, so it must come from malloc.
-        auto* data = static_cast<char*>(std::malloc(stride * r.height()));
-        if (!data)
+        // A visual that stores our pixels as they are takes the surface's own rows; others get a
+        // packed copy of the dirty part.
+        const bool asIs = x11::storesPixelsAsIs(format);
+        int width = asIs ? pixels.width() : r.width();
+        int height = asIs ? pixels.height() : r.height();
+        size_t stride = asIs ? size_t(width) * sizeof(core::Pixel)
+                             : (static_cast<size_t>(r.width()) * format.bytesPerPixel() + 3) & ~size_t(3);
+        if (!asIs && packed_.size() < stride * r.height())
+            packed_.resize(stride * r.height());
+        char* data = asIs ? reinterpret_cast<char*>(const_cast<core::Pixel*>(pixels.row(0))) : packed_.data();
+        if (!asIs)
+            for (int y = 0; y < r.height(); ++y)
+                x11::packRow(pixels.row(r.top + y) + r.left, r.width(),
+                             reinterpret_cast<uint8_t*>(data) + stride * y, format);
+        XImage* image = XCreateImage(c_->display(), c_->visual(), c_->depth(), ZPixmap, 0, data, width, height,
+                                     kScanlinePad, static_cast<int>(stride));
+        if (!image)
             return;
-        for (int y = 0; y < r.height(); ++y)
-            x11::packRow(pixels.row(r.top + y) + r.left, r.width(),
-                         reinterpret_cast<uint8_t*>(data) + stride * y, format);
-        XImage* image = XCreateImage(c_->display(), c_->visual(), c_->depth(), ZPixmap, 0, data,
-                                     r.width(), r.height(), kScanlinePad, static_cast<int>(stride));
-        if (!image) {
-            std::free(data);
-            return;
-        }
         image->byte_order = format.msbFirst ? MSBFirst : LSBFirst;
-        GC gc = XCreateGC(c_->display(), window, 0, nullptr);
-        XPutImage(c_->display(), window, gc, image, 0, 0, r.left, r.top, r.width(), r.height());
-        XFreeGC(c_->display(), gc);
+        XPutImage(c_->display(), window, gc, image, asIs ? r.left : 0, asIs ? r.top : 0, r.left, r.top, r.width(),
+                  r.height());
+        image->data = nullptr;   // the pixels are the surface's or ours, not Xlib's to free
         XDestroyImage(image);
-        XFlush(c_->display());
     }
 
     bool nextEvent(Event& event, int timeoutMs) override
@@ -274,6 +313,9 @@ private:
     std::string program_;
     std::set<Window> own_;   // windows this back end made
     NativeWindow grabbed_ = 0;
+    std::vector<char> packed_;   // rows packed for the visual, kept from one repaint to the next
+    std::unique_ptr<x11::SharedImage> shared_;   // the segment repaints go through, where the server takes one
+    bool sharedRefused_ = false;
 };
 
 } // namespace

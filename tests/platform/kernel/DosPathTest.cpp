@@ -1,16 +1,21 @@
 /*
  * DosPathTest.cpp -- DOS paths through the drive map: case-blind lookup, relative paths against the
- * current drive and per-drive directories, "." and "..", refused names, symbolic links and the way
- * back from host paths.
+ * current drive and per-drive directories, "." and "..", refused names, symbolic links, the way
+ * back from host paths, and folder listings kept between lookups that never answer from the past.
  */
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <mvplatform.h>
 
 #include "TempMachine.h"
+#include "core/AsciiText.h"
 #include "kernel/DosPathText.h"
 #include "kernel/Process.h"
 
@@ -233,3 +238,83 @@ TEST(DosPathText, JoinsWithOneBackslash)
     EXPECT_EQ(DosPathText("").joined("A.EXE").text(), "A.EXE");
 }
 
+namespace {
+
+// Runs change in another process of the host and waits for it; its exit code, -1 when it did not exit.
+template <typename Change>
+int inAnotherProcess(Change change)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        change();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// A mixed-case lookup keeps the folder's listing; every change made afterwards, by this process or
+// another, within the same tick of the file-system clock or not, is seen by the very next lookup.
+TEST_F(CdMachine, KeptListingsSeeEveryChangeAtOnce)
+{
+    fs::path set = cd / "ENU" / "Set1";
+    ASSERT_EQ(dosToHost("E:\\enu\\SET1\\README.txt"), (set / "readme.TXT").string());   // makes the listing
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* dos;
+        fs::path host;
+    } steps[] = {
+        {"created", [&] { std::ofstream(set / "New.Txt") << "n"; }, "E:\\ENU\\SET1\\NEW.TXT", set / "New.Txt"},
+        {"removed", [&] { fs::remove(set / "New.Txt"); }, "E:\\ENU\\SET1\\NEW.TXT", set / "NEW.TXT"},
+        {"respelled", [&] { fs::rename(set / "readme.TXT", set / "ReadMe.txt"); }, "E:\\ENU\\SET1\\README.TXT",
+         set / "ReadMe.txt"},
+        {"a preferred spelling added", [&] { std::ofstream(set / "README.TXT") << "u"; }, "E:\\ENU\\SET1\\readme.Txt",
+         set / "README.TXT"},
+        {"created by another process",
+         [&] { inAnotherProcess([&] { std::ofstream(set / "Other.Dat") << "o"; }); }, "E:\\ENU\\SET1\\OTHER.DAT",
+         set / "Other.Dat"},
+        {"removed by another process", [&] { inAnotherProcess([&] { fs::remove(set / "Other.Dat"); }); },
+         "E:\\ENU\\SET1\\other.dat", set / "other.dat"},
+        {"moved in from another folder", [&] { fs::rename(cd / "MIRABE.INI", set / "Mirabe.Ini"); },
+         "E:\\ENU\\SET1\\mirabe.ini", set / "Mirabe.Ini"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(dosToHost(step.dos), step.host.string()) << step.what;
+    }
+    // Created and removed at once, again and again: no step can wait for the clock to move on.
+    for (int i = 0; i < 200; ++i) {
+        std::string name = "Quick" + std::to_string(i % 3) + ".Tmp";
+        std::ofstream(set / name) << i;
+        ASSERT_EQ(dosToHost("E:\\ENU\\SET1\\" + mv::core::asciiUpper(name)), (set / name).string()) << i;
+        fs::remove(set / name);
+        ASSERT_EQ(dosToHost("E:\\ENU\\SET1\\" + mv::core::asciiUpper(name)), (set / mv::core::asciiUpper(name)).string()) << i;
+    }
+}
+
+// A path that comes to name another folder is looked up in that folder, and a folder that moves
+// keeps answering under its new name; a child forked after the listing was made sees changes too,
+// and takes none of the parent's notifications with it.
+TEST_F(CdMachine, KeptListingsFollowTheFolderAPathNamesNow)
+{
+    fs::path set = cd / "ENU" / "Set1";
+    ASSERT_EQ(dosToHost("E:\\ENU\\SET1\\Readme.Txt"), (set / "readme.TXT").string());
+    fs::rename(set, cd / "ENU" / "Old");
+    fs::create_directory(set);
+    std::ofstream(set / "ReadMe.TXT") << "new";
+    EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\Readme.Txt"), (set / "ReadMe.TXT").string());
+    EXPECT_EQ(dosToHost("E:\\ENU\\OLD\\Readme.Txt"), (cd / "ENU/Old/readme.TXT").string());
+
+    EXPECT_EQ(inAnotherProcess([&] {
+                  std::ofstream(set / "Child.Txt") << "c";
+                  _exit(dosToHost("E:\\ENU\\SET1\\CHILD.TXT") == (set / "Child.Txt").string() ? 0 : 1);
+              }),
+              0);
+    std::ofstream(set / "Parent.Txt") << "p";
+    EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\child.txt"), (set / "Child.Txt").string());
+    EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\parent.txt"), (set / "Parent.Txt").string());
+}

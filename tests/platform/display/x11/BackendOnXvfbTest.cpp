@@ -42,7 +42,8 @@ namespace {
 
 struct ScreenSetup {
     int depth;
-    bool manager;   // run a window manager (openbox) on the server
+    bool manager;              // run a window manager (openbox) on the server
+    bool sharedMemory = true;  // the server offers MIT-SHM (repaints then go through a shared segment)
 };
 
 // True once f() holds, polling for up to ten seconds: a window manager carries out our requests
@@ -76,13 +77,14 @@ bool managerRuns()
     return runs;
 }
 
-// Each test runs on a server of its own: at 24 and at 16 bits per pixel, and under a manager.
+// Each test runs on a server of its own: at 24 and at 16 bits per pixel, under a manager, and without
+// MIT-SHM, where repaints take the ordinary image path.
 class BackendOnXvfb : public ::testing::TestWithParam<ScreenSetup> {
 protected:
     void SetUp() override
     {
         std::string error;
-        server_ = mv::mvrun::XvfbServer::start(640, 480, error, GetParam().depth);
+        server_ = mv::mvrun::XvfbServer::start(640, 480, error, GetParam().depth, GetParam().sharedMemory);
         ASSERT_TRUE(server_) << error;
         ::setenv("DISPLAY", server_->display().c_str(), 1);
         if (GetParam().manager)
@@ -199,18 +201,30 @@ TEST_P(BackendOnXvfb, PresentPutsOnlyTheDirtyPartOnTheScreen)
     // Colours that a 16-bit screen holds exactly: 0x84 and 0x82 are 5-6-5 values widened back.
     const auto navy = mv::core::makePixel(0, 0, 0x84), grey = mv::core::makePixel(0x84, 0x82, 0x84),
                red = mv::core::makePixel(0xFF, 0, 0);
-    auto w = showWindow({100, 100, 140, 130}, "Paint", "paint");
-    mv::core::Surface pixels(40, 30, 24, navy);
+    struct Case {
+        int width, height, dirtyWidth;   // the dirty part is the left one, of an odd width of rows
+    } cases[] = {
+        {40, 30, 21},      // small areas are sent through the socket
+        {200, 150, 131},   // large ones through the shared segment, where the server has MIT-SHM
+    };
+    for (const auto& c : cases) {
+        auto w = showWindow({100, 100, 100 + c.width, 100 + c.height}, "Paint", "paint");
+        mv::core::Surface pixels(c.width, c.height, 24, navy);
+        backend->present(w, pixels, pixels.bounds());
+        pixels.fill(pixels.bounds(), grey);
+        pixels.set(5, 6, red);
+        backend->present(w, pixels, {0, 0, c.dirtyWidth, c.height});
+        auto shot = automation->capture({100, 100, 100 + c.width, 100 + c.height});
+        ASSERT_EQ(shot.width(), c.width);
+        EXPECT_EQ(shot.at(5, 6), red) << c.width;
+        EXPECT_EQ(shot.at(c.dirtyWidth - 1, c.height - 1), grey) << c.width;
+        EXPECT_EQ(shot.at(c.dirtyWidth, 0), navy) << c.width;   // not presented again
+        EXPECT_EQ(shot.at(c.width - 1, c.height - 1), navy) << c.width;
+        backend->destroyWindow(w);
+    }
+    auto w = showWindow({600, 440, 700, 540}, "Edge", "edge");
+    mv::core::Surface pixels(100, 100, 24, navy);
     backend->present(w, pixels, pixels.bounds());
-    pixels.fill(pixels.bounds(), grey);
-    pixels.set(5, 6, red);
-    backend->present(w, pixels, {0, 0, 21, 30});   // the left part only, an odd width of rows
-    auto shot = automation->capture({100, 100, 140, 130});
-    ASSERT_EQ(shot.width(), 40);
-    EXPECT_EQ(shot.at(5, 6), red);
-    EXPECT_EQ(shot.at(20, 29), grey);
-    EXPECT_EQ(shot.at(21, 0), navy);   // not presented again
-    EXPECT_EQ(shot.at(39, 29), navy);
     EXPECT_EQ(automation->capture({630, 470, 700, 500}).width(), 10);   // cut to the screen
 }
 
@@ -365,7 +379,9 @@ TEST_P(BackendOnXvfb, TheProgramsCursorShowsOverItsWindows)
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackendOnXvfb,
-                         ::testing::Values(ScreenSetup{24, false}, ScreenSetup{16, false}, ScreenSetup{24, true}),
+                         ::testing::Values(ScreenSetup{24, false}, ScreenSetup{16, false}, ScreenSetup{24, true},
+                                           ScreenSetup{24, false, false}, ScreenSetup{16, false, false}),
                          [](const ::testing::TestParamInfo<ScreenSetup>& info) {
-                             return std::to_string(info.param.depth) + "bit" + (info.param.manager ? "Managed" : "");
+                             return std::to_string(info.param.depth) + "bit" + (info.param.manager ? "Managed" : "") +
+                                    (info.param.sharedMemory ? "" : "WithoutSharedMemory");
                          });

@@ -75,3 +75,25 @@ TEST(PixelFormat, RowsFollowTheImageByteOrder)
         }
     }
 }
+
+// Whole rows take shortcuts (the format that is our own, shifts worked out once a row); every
+// layout must still give exactly what packing pixel by pixel gives.
+TEST(PixelFormat, RowsPackAsTheirPixelsDo)
+{
+    std::vector<Pixel> row;
+    for (uint32_t i = 0; i < 257; ++i)
+        row.push_back((i * 2654435761u) & 0xFFFFFF);
+    PixelFormat formats[] = {rgb888(), bgr888(), rgb565(), rgb555(), PixelFormat{0xFF0000, 0xFF00, 0xFF, 32, true},
+                             PixelFormat{0xFF0000, 0xFF00, 0xFF, 24, false}, PixelFormat{0xF800, 0x07E0, 0x001F, 16, true}};
+    for (const auto& format : formats) {
+        int bytes = format.bytesPerPixel();
+        std::vector<uint8_t> packed(row.size() * bytes);
+        mv::display::x11::packRow(row.data(), int(row.size()), packed.data(), format);
+        for (size_t i = 0; i < row.size(); ++i) {
+            uint32_t v = mv::display::x11::packPixel(row[i], format), got = 0;
+            for (int b = 0; b < bytes; ++b)
+                got |= uint32_t(packed[i * bytes + b]) << (format.msbFirst ? 8 * (bytes - 1 - b) : 8 * b);
+            ASSERT_EQ(got, v) << "bits " << format.bitsPerPixel << " red mask " << format.redMask << " pixel " << i;
+        }
+    }
+}
