@@ -21,6 +21,7 @@
 
 #include "profile/ProfileStore.h"
 #include "kernel/DriveFiles.h"
+#include "kernel/HostFile.h"
 
 namespace mv::profile {
 namespace {
@@ -174,7 +175,8 @@ bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const Profi
         return true;
     }
 
-    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe swapped in after the stat above must not block the read.
+    int fd = kernel::openRegularFile(hostPath.c_str(), O_RDONLY);
     if (fd < 0)
         return false;
     // The identity is taken before the bytes are read: a change made during the read then shows as
