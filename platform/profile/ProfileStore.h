@@ -3,9 +3,10 @@
  *
  * Reads come from a cache of parsed files keyed by host path and checked against the file's identity
  * (device, inode, size, modification time in nanoseconds), so an unchanged file is parsed once.
- * Writes take an exclusive lock on a lock file beside the profile file, re-read the current file
- * under the lock, and replace it by renaming a complete new file over it: a reader never sees half a
- * file, and two processes writing different keys at once both keep their keys.
+ * Writes take an exclusive lock on the folder of the profile file, re-read the current file under
+ * the lock, and replace it by renaming a complete new file over it: a reader never sees half a
+ * file, two processes writing different keys at once both keep their keys, and the folder shows no
+ * lock or temporary files to the programs.
  */
 #pragma once
 
