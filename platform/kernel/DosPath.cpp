@@ -67,11 +67,15 @@ std::string matchEntry(const fs::path& dir, const std::string& part, bool& isLin
     return best;
 }
 
+} // namespace
+
 bool liesWithin(const fs::path& path, const fs::path& root)
 {
     auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
     return r == root.end() || (std::next(r) == root.end() && r->empty());
 }
+
+namespace {
 
 // The components of the name looked up in the drive's disc image.
 bool resolveOnImage(ResolvedPath& resolved, const DosName& name)

@@ -68,8 +68,9 @@ def run(args, work, program, words, registry=(), script=None):
     # Without a script nothing is shown; with one, mvrun brings its own X server.
     display = ["--script", script] if script else ["--display", "memory"]
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "MV_MACHINE")}
+    # The programs the slots start are host scripts on the CD, which run only when the run allows them.
     done = subprocess.run([args.mvrun, "--machine", machine, "--cdrom", os.path.join(work, "cd"),
-                           "--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace,
+                           "--allow-host-programs", "--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace,
                            "--wait", program] + words, capture_output=True, text=True, timeout=90, env=env)
     return done, read_trace(trace), machine
 
