@@ -17,7 +17,8 @@ using mvpack::Expansion;
 using mvpack::LongestEntryName;
 using mvpack::Manifest;
 using mvpack::ManifestEntry;
-using mvpack::expandStream;
+using mvpack::DiscCapacity;
+using mvpack::expandFile;
 using mvpack::readManifest;
 using mvpack::sourceDosPath;
 
@@ -56,18 +57,22 @@ void checkEntry(const std::string& manifestPath, const std::string& head, const 
         findings.warning(manifestPath, key + " names '" + e.name + "', whose trailing blank is part of the name");
     std::string source = sourceDosPath(loaderDir, e);
     if (!isFile(source)) {
-        findings.error(manifestPath, key + " needs " + source + ", which is not on the CD");
+        findings.error(manifestPath, key + " needs " + source + ", " + whyNoFile(source));
         return;
     }
     if (!e.compressed)
         return;
-    std::string bytes;
-    if (!readCdFile(source, bytes)) {
+    FILE* packed = openCdFile(source);
+    if (!packed) {
         findings.error(manifestPath, key + " needs " + source + ", which cannot be read");
         return;
     }
-    Expansion expansion = expandStream(bytes);
-    if (!expansion.ok)
+    // Only the stream's size and soundness matter here: the expansion is counted, not kept.
+    Expansion expansion = expandFile(packed, DiscCapacity, [](std::string_view, std::string&) { return true; });
+    std::fclose(packed);
+    if (expansion.pastLimit)
+        findings.error(manifestPath, key + " needs " + source + ", which " + expansion.problem + ", more than a CD holds");
+    else if (!expansion.ok)
         findings.error(manifestPath, key + " needs " + source + ", which does not expand: " + expansion.problem);
 }
 
@@ -93,7 +98,7 @@ void checkLoaderCall(const std::string& menuIni, const std::string& what, const 
     WriteStringVar("0", loaderDir.c_str());
     std::string manifestPath = joinDos(loaderDir, "kodalo.ini");
     if (!isFile(manifestPath)) {
-        findings.error(manifestPath, "missing: " + what + " of " + menuIni + " starts the loader beside it");
+        findings.error(manifestPath, missingOrNonFile(manifestPath) + ": " + what + " of " + menuIni + " starts the loader beside it");
         return;
     }
     std::string head = "[" + scannedSection + "] ";

@@ -80,11 +80,13 @@ CdTree::CdTree()
     write("enu/set1/data.cab", "cabinet");
 }
 
-void CdTree::writeProgram(const std::string& name) const
+void installSuiteProgram(const HostFolder& folder, const std::string& name)
 {
-    write(name, "#!/bin/sh\n");
-    fs::permissions(folder_ / name, fs::perms::owner_exec, fs::perm_options::add);
+    fs::create_directories((folder / name).parent_path());
+    fs::copy_file(MV_SUITE_PROGRAM, folder / name, fs::copy_options::overwrite_existing);
 }
+
+void CdTree::writeProgram(const std::string& name) const { installSuiteProgram(folder_, name); }
 
 void CdTree::remove(const std::string& name) const { fs::remove_all(folder_ / name); }
 

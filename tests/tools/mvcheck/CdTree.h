@@ -17,7 +17,8 @@ public:
 
     // Host-side edits, names relative to the CD root with '/' (they are host files).
     void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
-    void writeProgram(const std::string& name) const;   // an executable file
+    // A native program of the suite (a copy of setup), which the machine starts from a CD.
+    void writeProgram(const std::string& name) const;
     void remove(const std::string& name) const;
     // Sets key=value in section of an INI file of the tree (value "" removes the key).
     void setIni(const std::string& name, const std::string& section, const std::string& key, const std::string& value) const;
@@ -29,6 +30,9 @@ public:
 private:
     HostFolder folder_;
 };
+
+// Copies a native program of the suite to name below folder.
+void installSuiteProgram(const HostFolder& folder, const std::string& name);
 
 // Menu, disk set and root paths of the tree, host spelling.
 inline const std::string DiskDir = "enu/set1/Disk1";
