@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "profile/ProfileDocument.h"
 
@@ -26,15 +27,19 @@ bool profileOnReadOnlyMedium(const char* dosName);
 
 // The parsed file; an empty document when it is missing or cannot be read.
 std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath);
-// The same, but false when the file exists and cannot be read (a writer must not replace it then).
-bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document);
+// The bytes of the file as they are now, empty when it is missing; false when it exists and cannot
+// be read (a writer must not replace it then).
+bool readProfileBytes(const std::string& hostPath, std::string& bytes);
 
+// A change of a file's text (ProfileEdits.h): true with the new text in changed when it changes.
+using ProfileEdit = std::function<bool(std::string_view text, std::string& changed)>;
 // Applies edit to the current file under the lock and writes the result when edit reports a change.
 // A missing file is created only when create is set (deleting from a missing file changes nothing).
 // False when the file cannot be written.
-bool updateProfile(const std::string& hostPath, bool create, const std::function<bool(ProfileDocument&)>& edit);
+bool updateProfile(const std::string& hostPath, bool create, const ProfileEdit& edit);
 
-// Forgets every cached file.
+// Forgets the cached parse of one file, or of every file.
+void forgetProfile(const std::string& hostPath);
 void flushProfileCache();
 
 } // namespace mv::profile

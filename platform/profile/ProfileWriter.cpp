@@ -171,7 +171,7 @@ std::string followLink(const std::string& hostPath)
 
 } // namespace
 
-bool updateProfile(const std::string& hostPath, bool create, const std::function<bool(ProfileDocument&)>& edit)
+bool updateProfile(const std::string& hostPath, bool create, const ProfileEdit& edit)
 {
     std::string target = followLink(hostPath);
     size_t slash = target.rfind('/');
@@ -195,13 +195,17 @@ bool updateProfile(const std::string& hostPath, bool create, const std::function
     if (exists && !(st.st_mode & S_IWUSR))
         return false;
 
-    std::shared_ptr<const ProfileDocument> current;
-    if (!loadProfileChecked(target, current))
+    // The cached parse is out of date after this write; dropping it now frees its memory for the
+    // old and the new text, which are all a write holds.
+    forgetProfile(hostPath);
+    forgetProfile(target);
+    std::string current, changed;
+    if (!readProfileBytes(target, current))
         return false;
-    ProfileDocument changed = *current;
-    if (!edit(changed))
+    if (!edit(current, changed))
         return true;
-    return replaceFile(folder, name, target, changed.text(), exists ? (st.st_mode & 07777) : kNewFileMode);
+    current = std::string();
+    return replaceFile(folder, name, target, changed, exists ? (st.st_mode & 07777) : kNewFileMode);
 }
 
 } // namespace mv::profile
