@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 WERROR_FLAG ?=
 test: WERROR_FLAG = -DMV_WERROR=ON
 
-.PHONY: all deps build build-asan test test-unit test-asan demo bench fuzz clean
+.PHONY: all deps build build-asan test test-unit test-asan demo bench soak fuzz clean
 
 all: build
 
@@ -23,9 +23,10 @@ build-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j$(JOBS)
 
-# Every test of build/, then the unit tests and the fuzz corpora again under AddressSanitizer and UBSan.
+# Every test of build/ but the long soak runs, then the unit tests and the fuzz corpora again under
+# AddressSanitizer and UBSan.
 test: build build-asan
-	ctest --test-dir build --output-on-failure -j$(JOBS)
+	ctest --test-dir build -LE soak --output-on-failure -j$(JOBS)
 	ctest --test-dir build-asan -L "unit|fuzz" --output-on-failure -j$(JOBS)
 
 test-unit: build
@@ -36,6 +37,10 @@ demo: build
 
 bench: build
 	@bash bench/run.sh
+
+# The long runs (ctest label "soak"): kill loops and the like at full length.
+soak: build
+	ctest --test-dir build -L soak --output-on-failure -j$(JOBS)
 
 # The fuzz harnesses built with clang and libFuzzer (build-fuzz), each run for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -197,7 +198,9 @@ TEST(ProfileWrite, ConcurrentWritersLoseNothing)
 TEST(ProfileWrite, KilledWritersLeaveNoDebrisBehind)
 {
     TempMachine machine;
-    constexpr int kKills = 25;
+    // A short loop for every test run; make soak runs it at the attack's length.
+    const char* soak = std::getenv("MV_SOAK_KILLS");
+    const int kKills = soak ? std::atoi(soak) : 25;
     std::string original = "[s]\r\n";
     for (int i = 0; i < 2000; ++i)
         original += "key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
