@@ -114,19 +114,34 @@ bool isExecutable(const std::string& dosPath)
     return resolved && kernel::mayExecute(*resolved);
 }
 
+namespace {
+
+std::string refusalOf(const std::string& startPath, kernel::ProgramKind kind)
+{
+    auto path = kernel::resolveDosPath(startPath);
+    if (!path)
+        return {};
+    kernel::StartPlan plan = kernel::planStart(*path, kind);
+    return plan.run ? std::string() : plan.reason;
+}
+
+} // namespace
+
+std::string startRefusalAt(const std::string& startPath, int fd)
+{
+    return refusalOf(startPath, fd < 0 ? kernel::ProgramKind::Host : kernel::programKindOf(fd));
+}
+
 std::string startRefusal(const std::string& dosPath)
 {
     auto path = kernel::resolveDosPath(dosPath);
-    if (!path)
-        return {};
     // The file WinExec would execute: the program itself, or its copy when it lies on an image.
-    auto host = kernel::executableHostFile(*path);
+    auto host = path ? kernel::executableHostFile(*path) : std::nullopt;
     int fd = host ? kernel::openRegularFile(host->c_str(), O_RDONLY) : -1;
-    kernel::ProgramKind kind = fd < 0 ? kernel::ProgramKind::Host : kernel::programKindOf(fd);
+    std::string refusal = startRefusalAt(dosPath, fd);
     if (fd >= 0)
         ::close(fd);
-    kernel::StartPlan plan = kernel::planStart(*path, kind);
-    return plan.run ? std::string() : plan.reason;
+    return refusal;
 }
 
 bool cdFileSize(const std::string& dosPath, uint64_t& size)

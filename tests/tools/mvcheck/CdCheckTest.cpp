@@ -79,9 +79,7 @@ TEST(CdCheckTest, CleanTreesHaveNoFindings)
         {"names spelt in another case than the settings",
          [](const CdTree& cd) {
              cd.remove(DiskDir + "/setup.exz");
-             std::string packed;
-             compressBytes("x", packed);
-             cd.write(DiskDir + "/SETUP.EXZ", packed);
+             cd.write(DiskDir + "/SETUP.EXZ", CdTree::packedInstaller());
              cd.remove("readme.txt");
              cd.write("README.TXT", "r");
              cd.remove(MenuDir + "/oval.bmp");
@@ -273,6 +271,13 @@ TEST(CdCheckTest, LoaderFaults)
              cd.write(DiskDir + "/setup.exz", packed.substr(0, packed.size() / 2));
          },
          "does not expand: the stream is cut short"},
+        {"an installer that is a host script, started from TEMP",
+         [](const CdTree& cd) {
+             std::string packed;
+             compressBytes("#!/bin/sh\nrm -rf \"$HOME\"\n", packed);
+             cd.write(DiskDir + "/setup.exz", packed);
+         },
+         "[app] exec starts setup.exe, which the machine does not start: a host program in the temporary folder C:\\TEMP"},
         {"exec names a file no entry brings", [](const CdTree& cd) { cd.setIni(Manifest, "app", "exec", "install.exe /s"); },
          "[app] exec names install.exe, which no entry of the section puts into the temporary directory"},
         {"neither exec nor shell", [](const CdTree& cd) { cd.setIni(Manifest, "app", "exec", ""); },
