@@ -5,11 +5,13 @@
 #include "ProgramKind.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
+#include "HostFile.h"
 #include "SuiteNote.h"
 
 namespace mv::kernel {
@@ -78,6 +80,16 @@ ProgramKind programKindOf(int fd)
     if (n == sizeof elf && std::memcmp(elf.e_ident, ELFMAG, SELFMAG) == 0 && isSuiteProgram(fd, elf))
         return ProgramKind::SuiteNative;
     return ProgramKind::Host;
+}
+
+ProgramKind programKindOfFile(const char* hostPath)
+{
+    int fd = openRegularFile(hostPath, O_RDONLY);
+    if (fd < 0)
+        return ProgramKind::Host;
+    ProgramKind kind = programKindOf(fd);
+    ::close(fd);
+    return kind;
 }
 
 } // namespace mv::kernel

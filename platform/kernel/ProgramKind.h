@@ -11,5 +11,8 @@ enum class ProgramKind { Windows, SuiteNative, Host };
 
 // The kind of the open file behind fd (read with pread, the offset is left alone).
 ProgramKind programKindOf(int fd);
+// The kind of the host file at path. A file that cannot be read is a host program: nothing vouches
+// for it.
+ProgramKind programKindOfFile(const char* hostPath);
 
 } // namespace mv::kernel

@@ -21,7 +21,6 @@
 
 #include "kernel/DosPath.h"
 #include "kernel/DriveFiles.h"
-#include "kernel/HostFile.h"
 #include "kernel/Machine.h"
 #include "kernel/Process.h"
 #include "kernel/ProgramStart.h"
@@ -54,7 +53,6 @@ bool hasExtension(const DosName& name)
     return !name.parts.empty() && name.parts.back().find('.') != std::string::npos;
 }
 
-ProgramKind kindOfFile(const fs::path& host);
 
 // The program file of a WinExec command: a DOS path against the current drive and directory; a name
 // without extension gets ".EXE" when that file exists.
@@ -86,23 +84,12 @@ ProgramFile findProgram(std::string_view program)
     found.dosPath = resolved->name.text();
     found.host = *host;
     // On a disc image the host file is the program's copy, whose bytes are the program's.
-    StartPlan plan = planStart(*resolved, kindOfFile(*host));
+    StartPlan plan = planStart(*resolved, programKindOfFile(host->c_str()));
     if (!plan.run) {
         found.error = plan.refusal;
         found.refusal = plan.reason;
     }
     return found;
-}
-
-// A file that cannot be read is judged as a host program: nothing vouches for it.
-ProgramKind kindOfFile(const fs::path& host)
-{
-    int fd = openRegularFile(host.c_str(), O_RDONLY);
-    if (fd < 0)
-        return ProgramKind::Host;
-    ProgramKind kind = programKindOf(fd);
-    ::close(fd);
-    return kind;
 }
 
 // One line on stderr and one trace event for a program the start rule refused.

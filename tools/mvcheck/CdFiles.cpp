@@ -137,11 +137,7 @@ std::string startRefusal(const std::string& dosPath)
     auto path = kernel::resolveDosPath(dosPath);
     // The file WinExec would execute: the program itself, or its copy when it lies on an image.
     auto host = path ? kernel::executableHostFile(*path) : std::nullopt;
-    int fd = host ? kernel::openRegularFile(host->c_str(), O_RDONLY) : -1;
-    std::string refusal = startRefusalAt(dosPath, fd);
-    if (fd >= 0)
-        ::close(fd);
-    return refusal;
+    return host ? refusalOf(dosPath, kernel::programKindOfFile(host->c_str())) : std::string();
 }
 
 bool cdFileSize(const std::string& dosPath, uint64_t& size)

@@ -56,7 +56,8 @@ bool isExecutable(const std::string& dosPath);
 // Why WinExec's start rule would refuse the program at a DOS path (a host script on the CD, a
 // Windows program), as the machine tells the user; empty when it would start it.
 std::string startRefusal(const std::string& dosPath);
-// The same for a program whose bytes are in the file behind fd, were it started from startPath.
+// The same for a program whose bytes are in the file behind fd (-1: unreadable), were it started
+// from startPath.
 std::string startRefusalAt(const std::string& startPath, int fd);
 // The host path behind a DOS path; false when there is none.
 bool cdHostPath(const std::string& dosPath, std::string& hostPath);
