@@ -2,7 +2,7 @@
  * ProgramKind.cpp -- see ProgramKind.h. Hides the ELF layout: the program headers are read, and
  * the notes of every PT_NOTE segment are walked for the suite's note.
  */
-#include "ProgramKind.h"
+#include "kernel/ProgramKind.h"
 
 #include <elf.h>
 #include <fcntl.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "HostFile.h"
-#include "SuiteNote.h"
+#include "kernel/HostFile.h"
+#include "kernel/SuiteNote.h"
 
 namespace mv::kernel {
 

@@ -1,13 +1,13 @@
 /*
  * ProgramStart.cpp -- see ProgramStart.h.
  */
-#include "ProgramStart.h"
+#include "kernel/ProgramStart.h"
 
 #include <algorithm>
 
-#include "DosPath.h"
-#include "Machine.h"
-#include "WinExecLaunch.h"
+#include "kernel/DosPath.h"
+#include "kernel/Machine.h"
+#include "kernel/WinExecLaunch.h"
 
 namespace mv::kernel {
 

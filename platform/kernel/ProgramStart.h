@@ -15,8 +15,8 @@
 
 #include <windows.h>
 
-#include "DosPath.h"
-#include "ProgramKind.h"
+#include "kernel/DosPath.h"
+#include "kernel/ProgramKind.h"
 
 namespace mv::kernel {
 

@@ -5,9 +5,9 @@
  * it, so every Windows executable fails to start as one DOS could not load, whatever drive it lies
  * on. A host that hands such files to an emulator on its own (binfmt_misc) is not asked.
  */
-#include "ProgramStart.h"
+#include "kernel/ProgramStart.h"
 
-#include "WinExecLaunch.h"
+#include "kernel/WinExecLaunch.h"
 
 namespace mv::kernel {
 

@@ -7,7 +7,7 @@
  */
 #include "profile/ProfileDocument.h"
 
-#include "ProfileLines.h"
+#include "profile/ProfileLines.h"
 #include "core/AsciiText.h"
 
 namespace mv::profile {

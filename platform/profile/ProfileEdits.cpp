@@ -1,9 +1,9 @@
 /*
  * ProfileEdits.cpp -- see ProfileEdits.h.
  */
-#include "ProfileEdits.h"
+#include "profile/ProfileEdits.h"
 
-#include "ProfileLines.h"
+#include "profile/ProfileLines.h"
 #include "core/AsciiText.h"
 
 namespace mv::profile {

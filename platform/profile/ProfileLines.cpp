@@ -1,7 +1,7 @@
 /*
  * ProfileLines.cpp -- see ProfileLines.h.
  */
-#include "ProfileLines.h"
+#include "profile/ProfileLines.h"
 
 #include <cstring>
 
