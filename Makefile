@@ -42,6 +42,10 @@ demo: build
 bench: build
 	@bash bench/run.sh
 
+# The long runs (ctest label "soak"): kill loops and the like at full length.
+soak: build
+	ctest --test-dir build -L soak --output-on-failure -j$(JOBS)
+
 # The fuzz harnesses built with clang and libFuzzer (build-fuzz), each run for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 30
 fuzz: deps

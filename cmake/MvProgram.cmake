@@ -14,9 +14,14 @@ function(mv_compile_resources script out_var)
   set(${out_var} ${rc_out} PARENT_SCOPE)
 endfunction()
 
+# The note that marks a native program of the suite (platform/kernel/SuiteNote.h), compiled once.
+add_library(mvsuitenote OBJECT ${CMAKE_CURRENT_LIST_DIR}/SuiteProgramNote.cpp)
+target_include_directories(mvsuitenote PRIVATE ${CMAKE_SOURCE_DIR}/platform)
+
 # mv_add_program(NAME SOURCES src... [RC script.rc...] [LIBS lib...])
 # Builds one Windows program of the suite: its sources, its resource scripts compiled by tools/rc,
-# the platform layer and the WinMain entry.
+# the platform layer, the WinMain entry and the suite's note, by which WinExec knows it for one of
+# ours on a CD.
 function(mv_add_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;RC;LIBS" ${ARGN})
   set(sources ${ARG_SOURCES})
@@ -24,7 +29,7 @@ function(mv_add_program name)
     mv_compile_resources(${script} rc_out)
     list(APPEND sources ${rc_out})
   endforeach()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} $<TARGET_OBJECTS:mvsuitenote>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} mvplatform mvwinmain)
 endfunction()
 

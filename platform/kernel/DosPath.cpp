@@ -124,11 +124,15 @@ std::optional<Entry> matchEntry(const std::string& dir, std::optional<FolderId> 
     return listedEntry(dir, best);
 }
 
+} // namespace
+
 bool liesWithin(const fs::path& path, const fs::path& root)
 {
     auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
     return r == root.end() || (std::next(r) == root.end() && r->empty());
 }
+
+namespace {
 
 // The components of the name looked up in the drive's disc image.
 bool resolveOnImage(ResolvedPath& resolved, const DosName& name)

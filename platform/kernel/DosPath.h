@@ -66,6 +66,9 @@ struct ResolvedPath {
 
 std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status = nullptr);
 
+// Whether the host path lies in root or below it (both absolute and normal).
+bool liesWithin(const std::filesystem::path& path, const std::filesystem::path& root);
+
 // The DOS path of a host path that lies on one of the machine's drives ("X:\..."); nullopt otherwise.
 std::optional<std::string> dosPathOfHost(const std::filesystem::path& host);
 

@@ -136,16 +136,17 @@ FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
     if (path->image)
         return facts && lpMode[0] == 'r' ? openDiscStream(*path->image, *path->entry) : nullptr;
     // fopen's mode as open() flags, so that a new file gets the permissions of its kind (a program
-    // file is created executable); close-on-exec, so programs started later do not inherit it.
+    // file is created executable); close-on-exec, so programs started later do not inherit it, and
+    // only a regular file, so a pipe on a CD fails at once instead of blocking.
     bool update = std::strchr(lpMode, '+') != nullptr;
-    int flags = O_CLOEXEC | (update ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
+    int flags = (update ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
     if (lpMode[0] == 'w')
         flags |= O_CREAT | O_TRUNC;
     else if (lpMode[0] == 'a')
         flags |= O_CREAT | O_APPEND;
     else if (lpMode[0] != 'r')
         return nullptr;
-    int fd = ::open(path->host.c_str(), flags, newFileMode(path->host.native()));
+    int fd = openRegularFile(path->host.c_str(), flags, newFileMode(path->host.native()));
     if (fd < 0)
         return nullptr;
     FILE* stream = ::fdopen(fd, lpMode);

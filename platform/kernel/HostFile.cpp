@@ -3,6 +3,11 @@
  */
 #include "kernel/HostFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "core/AsciiText.h"
 
 namespace mv::kernel {
@@ -40,8 +45,23 @@ bool hasProgramExtension(std::string_view path)
 mode_t newFileMode(std::string_view hostPath)
 {
     constexpr mode_t DataFile = 0666;
-    constexpr mode_t ProgramFile = 0777;
+    constexpr mode_t ProgramFile = 0755;
     return hasProgramExtension(hostPath) ? ProgramFile : DataFile;
+}
+
+int openRegularFile(const char* hostPath, int flags, mode_t mode)
+{
+    // O_NONBLOCK only for the open itself: a pipe without a writer would block open() otherwise.
+    int fd = ::open(hostPath, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace mv::kernel

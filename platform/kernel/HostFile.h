@@ -1,8 +1,8 @@
 /*
  * HostFile.h -- what the DOS file services ask of a host file: its DOS read-only attribute (no write
  * permission for the owner; checked by the layer itself, because permission bits do not stop root),
- * whether it lies on read-only media (a CD-ROM drive), and the DOS error codes for paths that do not
- * resolve.
+ * whether it lies on read-only media (a CD-ROM drive), the DOS error codes for paths that do not
+ * resolve, and opening only what DOS would call a file.
  */
 #pragma once
 
@@ -36,8 +36,15 @@ bool hasProgramExtension(std::string_view path);
 
 // Permission bits for a file the programs create (reduced by the umask). A file created with a
 // program's extension can be started at once, as an installer that a loader has just expanded must
-// be; every other file is not executable.
+// be; every other file is not executable. Only the owner may write a program, whatever the umask,
+// so no other user can change what the owner will start.
 mode_t newFileMode(std::string_view hostPath);
+
+// open() for a file the programs use: a named pipe, socket or device behind a DOS name is no file
+// to DOS, so it fails at once with ENOENT, as a missing file, instead of blocking in open() or
+// read() (a pipe on a CD would stop the program for good). The descriptor is close-on-exec and
+// blocking.
+int openRegularFile(const char* hostPath, int flags, mode_t mode = 0);
 
 // The DOS error for a path that resolved but does not exist: file not found when only the last
 // component is missing and its parent is a directory, else path not found.

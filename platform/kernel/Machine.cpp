@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The value of MV_HOST_PROGRAMS by which a run allows host programs on outside media.
+constexpr const char* kAllowHostPrograms = "allow";
+
 std::optional<Machine>& currentSlot()
 {
     static std::optional<Machine> machine;
@@ -140,6 +143,8 @@ std::optional<Machine> Machine::openFromEnvironment(std::string& error)
         else
             std::fprintf(stderr, "mv: MV_WINDOWS: '%s' is not a Windows version\n", text.c_str());
     }
+    if (environmentValue("MV_HOST_PROGRAMS") == kAllowHostPrograms)
+        machine->allowHostProgramsForRun();
     return machine;
 }
 
@@ -205,6 +210,7 @@ std::vector<std::pair<std::string, std::string>> Machine::exportForChild() const
     }
     out.emplace_back("MV_DRIVES", drives);
     out.emplace_back("MV_WINDOWS", versionOverride_ ? formatWindowsVersion(*versionOverride_) : "");
+    out.emplace_back("MV_HOST_PROGRAMS", hostProgramsAllowedForRun_ ? kAllowHostPrograms : "");
     return out;
 }
 

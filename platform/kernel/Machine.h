@@ -8,6 +8,7 @@
  *   [Display]     BitsPerPixel=24  Width=640  Height=480
  *   [Memory]      BaseKB=640  ExtendedKB=15360
  *   [Desktop]     Window1=ClassName,Caption
+ *   [Programs]    AllowHostPrograms=0     ; 1: host programs on CDs and diskettes may run (ProgramStart.h)
  *
  * A run can override parts of it without touching the file (mvrun --cdrom, --windows, ...): the
  * overrides travel to every process of the run in the environment variables listed below, so the
@@ -72,14 +73,17 @@ public:
     unsigned baseMemoryKB() const { return baseKB_; }
     unsigned extendedMemoryKB() const { return extendedKB_; }
     const std::vector<DesktopWindow>& desktopWindows() const { return desktop_; }
+    // Whether host programs on outside media may run, by machine.ini or by the run.
+    bool hostProgramsAllowed() const { return hostProgramsAllowed_ || hostProgramsAllowedForRun_; }
 
     // Overrides of this run (they do not change machine.ini).
     void mountDrive(Drive drive);
     void setWindowsVersion(WindowsVersion version);
+    void allowHostProgramsForRun() { hostProgramsAllowedForRun_ = true; }
 
     // The environment variables that carry this machine and its overrides to a child process:
     // MV_MACHINE (the folder), MV_DRIVES (mounted drives, "E=cdrom:5:/host/path;A=..."), MV_WINDOWS
-    // ("3.95" or "3.10+nt").
+    // ("3.95" or "3.10+nt"), MV_HOST_PROGRAMS ("allow" when the run allows host programs).
     std::vector<std::pair<std::string, std::string>> exportForChild() const;
 
 private:
@@ -98,6 +102,8 @@ private:
     unsigned extendedKB_ = 15360;
     std::vector<DesktopWindow> desktop_;
     std::optional<WindowsVersion> versionOverride_;
+    bool hostProgramsAllowed_ = false;
+    bool hostProgramsAllowedForRun_ = false;
 };
 
 // Parses "3.95", "3.10+nt", "4.0" and the short names "31", "95", "nt4"; nullopt for anything else.

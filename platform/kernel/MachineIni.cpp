@@ -131,6 +131,12 @@ bool MachineLoader::load(const fs::path& folder, Machine& machine, std::string& 
                     return fail(lineNumber, key + " must be a number of kilobytes");
                 (lowerKey == "basekb" ? machine.baseKB_ : machine.extendedKB_) = static_cast<unsigned>(number);
             }
+        } else if (section == "programs") {
+            if (lowerKey == "allowhostprograms") {
+                if (value != "0" && value != "1")
+                    return fail(lineNumber, "AllowHostPrograms must be 0 or 1");
+                machine.hostProgramsAllowed_ = value == "1";
+            }
         } else if (section == "desktop") {
             size_t comma = value.find(',');
             DesktopWindow window;

@@ -5,7 +5,8 @@
  * bytes fails with "path not found" rather than being cut into a name of some other file.
  * nErrCode holds the DOS error of a failure: 2 file not found, 3 path not found, 5 access denied,
  * 32 sharing violation. On a CD-ROM drive only reading works: every create, delete and open for
- * writing fails with access denied.
+ * writing fails with access denied. Only regular files open: a named pipe or a device fails as a
+ * missing file would.
  */
 #include <errno.h>
 #include <fcntl.h>
@@ -44,16 +45,18 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool crea
     ShareClaim claim = shareClaimOf(style);
     if (create)
         claim.writes = true;
-    int flags = O_CLOEXEC | (create ? O_CREAT : 0);
+    int flags = create ? O_CREAT : 0;
     // Writers get a readable descriptor too when the host allows it: sharing claims are read locks.
     mode_t mode = newFileMode(path.host.native());
-    int fd = open(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), mode);
+    int fd = openRegularFile(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), mode);
     bool lockable = fd >= 0;
     if (fd < 0 && claim.writes && errno == EACCES) {
-        fd = open(path.host.c_str(), flags | O_WRONLY, mode);
+        fd = openRegularFile(path.host.c_str(), flags | O_WRONLY, mode);
     }
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return fail(of, path.missing ? missingPathError(path) : dos_error::FileNotFound);
     if (fd < 0)
-        return fail(of, errno == ENOENT || errno == ENOTDIR ? missingPathError(path) : dos_error::AccessDenied);
+        return fail(of, dos_error::AccessDenied);
     if (lockable && !claimShare(fd, claim)) {
         ::close(fd);
         return fail(of, dos_error::SharingViolation);
@@ -147,8 +150,10 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
             return fail(of, dos_error::AccessDenied);
         return openHost(of, *path, wStyle & (AccessBits | ShareBits), true);
     }
+    // A pipe or device behind the name is no file (pathFacts knows none): it fails as a missing
+    // one, before anything opens it.
     if (!exists)
-        return fail(of, missingPathError(*path));
+        return fail(of, path->missing ? missingPathError(*path) : dos_error::FileNotFound);
     unsigned access = wStyle & AccessBits;
     if (access != OF_READ && facts->readOnly)
         return fail(of, dos_error::AccessDenied);

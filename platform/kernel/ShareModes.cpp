@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include "kernel/HostFile.h"
+
 namespace mv::kernel {
 
 namespace {
@@ -120,7 +122,7 @@ bool claimShare(int fd, const ShareClaim& claim)
 
 bool fileIsInUse(const char* hostPath)
 {
-    int fd = open(hostPath, O_RDONLY | O_CLOEXEC);
+    int fd = openRegularFile(hostPath, O_RDONLY);
     if (fd < 0)
         return false;
     bool used = othersHold(fd, bit(Present));

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -22,6 +23,7 @@
 #include "kernel/DriveFiles.h"
 #include "kernel/Machine.h"
 #include "kernel/Process.h"
+#include "kernel/ProgramStart.h"
 #include "kernel/Trace.h"
 
 extern char** environ;
@@ -34,6 +36,7 @@ namespace {
 
 struct ProgramFile {
     UINT error = 0;
+    std::string refusal;   // why the start rule refused the program (ProgramStart.h)
     std::string dosPath;
     fs::path host;
 };
@@ -49,6 +52,7 @@ bool hasExtension(const DosName& name)
 {
     return !name.parts.empty() && name.parts.back().find('.') != std::string::npos;
 }
+
 
 // The program file of a WinExec command: a DOS path against the current drive and directory; a name
 // without extension gets ".EXE" when that file exists.
@@ -79,7 +83,20 @@ ProgramFile findProgram(std::string_view program)
     ProgramFile found;
     found.dosPath = resolved->name.text();
     found.host = *host;
+    // On a disc image the host file is the program's copy, whose bytes are the program's.
+    StartPlan plan = planStart(*resolved, programKindOfFile(host->c_str()));
+    if (!plan.run) {
+        found.error = plan.refusal;
+        found.refusal = plan.reason;
+    }
     return found;
+}
+
+// One line on stderr and one trace event for a program the start rule refused.
+void reportRefusal(const ProgramFile& file)
+{
+    std::fprintf(stderr, "mv: %s not started: %s\n", file.dosPath.c_str(), file.refusal.c_str());
+    TraceEvent("refused").str("file", file.dosPath).str("why", file.refusal).emit();
 }
 
 UINT codeOfExecError(int error)
@@ -192,6 +209,10 @@ LaunchResult launchProgram(std::string_view program, std::string_view tail, int 
 {
     LaunchResult result;
     ProgramFile file = findProgram(program);
+    if (!file.refusal.empty()) {
+        reportRefusal(file);
+        result.refused = true;
+    }
     if (file.error) {
         result.code = file.error;
         return result;

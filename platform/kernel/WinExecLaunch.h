@@ -36,9 +36,11 @@ struct LaunchResult {
     UINT code = kExecFileNotFound;
     pid_t pid = 0;          // the host process of the started program
     std::string dosPath;    // the program's full DOS path after resolution (".EXE" added where it was)
+    bool refused = false;   // the start rule refused it; the reason is already on stderr and in the trace
 };
 
-// Resolves program against the current drive and directory and starts it with the command tail.
+// Resolves program against the current drive and directory and starts it with the command tail,
+// when the start rule of ProgramStart.h lets it run.
 LaunchResult launchProgram(std::string_view program, std::string_view tail, int show);
 // Resolves program as launchProgram does without starting it: kExecStarted and the DOS path when it
 // would be started, else the error code.

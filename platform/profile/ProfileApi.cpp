@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include "profile/ProfileEdits.h"
 #include "profile/ProfileStore.h"
 #include "core/AsciiText.h"
 #include "core/BufferText.h"
@@ -39,56 +40,75 @@ std::shared_ptr<const ProfileDocument> LoadNamedProfile(LPCSTR lpFileName)
     return mv::profile::loadProfile(host, seen ? &*seen : nullptr);
 }
 
+// Names each ended by a NUL and one more NUL after the last, added one by one. When they do not
+// fit, as much as fits in size - 2 bytes is kept, two NULs end the buffer and the result is size - 2.
+class NameList {
+public:
+    NameList(LPSTR lpBuffer, int nSize) : buffer_(lpBuffer), size_(static_cast<size_t>(nSize)) {}
+    // False once the buffer is full: later names are not looked at.
+    bool add(std::string_view name)
+    {
+        if (full_)
+            return false;
+        if (size_ < 2 || pos_ + name.size() + 1 > size_ - 1) {
+            size_t room = size_ >= 2 && pos_ < size_ - 2 ? size_ - 2 - pos_ : 0;
+            memcpy(buffer_ + pos_, name.data(), room < name.size() ? room : name.size());
+            full_ = true;
+            return false;
+        }
+        memcpy(buffer_ + pos_, name.data(), name.size());
+        pos_ += name.size();
+        buffer_[pos_++] = '\0';
+        return true;
+    }
+    int finish()
+    {
+        if (size_ < 2) {
+            buffer_[0] = '\0';
+            return 0;
+        }
+        if (full_) {
+            buffer_[size_ - 2] = '\0';
+            buffer_[size_ - 1] = '\0';
+            return static_cast<int>(size_ - 2);
+        }
+        buffer_[pos_] = '\0';
+        if (pos_ == 0)
+            buffer_[1] = '\0';
+        return static_cast<int>(pos_);
+    }
+
+private:
+    LPSTR buffer_;
+    size_t size_;
+    size_t pos_ = 0;
+    bool full_ = false;
+};
+
 int CopyText(LPSTR lpBuffer, int nSize, std::string_view text)
 {
     return static_cast<int>(mv::core::copyCut(text, lpBuffer, static_cast<size_t>(nSize)));
 }
 
-// Names each ended by a NUL and one more NUL after the last. When they do not fit, as much as fits in
-// size - 2 bytes is kept, two NULs end the buffer and the result is size - 2.
-int CopyNameList(LPSTR lpBuffer, int nSize, const std::vector<std::string_view>& names)
-{
-    if (nSize < 2) {
-        lpBuffer[0] = '\0';
-        return 0;
-    }
-    size_t size = static_cast<size_t>(nSize);
-    size_t pos = 0;
-    for (std::string_view name : names) {
-        if (pos + name.size() + 1 > size - 1) {
-            size_t room = pos < size - 2 ? size - 2 - pos : 0;
-            memcpy(lpBuffer + pos, name.data(), room < name.size() ? room : name.size());
-            lpBuffer[size - 2] = '\0';
-            lpBuffer[size - 1] = '\0';
-            return nSize - 2;
-        }
-        memcpy(lpBuffer + pos, name.data(), name.size());
-        pos += name.size();
-        lpBuffer[pos++] = '\0';
-    }
-    lpBuffer[pos] = '\0';
-    if (pos == 0)
-        lpBuffer[1] = '\0';
-    return static_cast<int>(pos);
-}
-
 int CopyProfileString(const ProfileDocument& document, LPCSTR lpSection, LPCSTR lpKey, LPCSTR lpDefault,
                       LPSTR lpReturned, int nSize)
 {
-    std::vector<std::string_view> names;
+    NameList names(lpReturned, nSize);
     if (!lpSection) {
         for (const auto& section : document.sections())
-            names.push_back(section.name);
-        return CopyNameList(lpReturned, nSize, names);
+            if (!names.add(section.name))
+                break;
+        return names.finish();
     }
     if (!lpKey) {
-        if (const auto* section = document.findSection(mv::core::trimBlanks(lpSection)))
-            for (const auto& entry : section->entries)
-                names.push_back(entry.key);
-        return CopyNameList(lpReturned, nSize, names);
+        if (const auto* section = document.findSection(trimBlanks(lpSection)))
+            for (uint64_t entry : section->entries)
+                if (!names.add(document.keyOf(entry)))
+                    break;
+        return names.finish();
     }
-    const std::string* value = document.findValue(mv::core::trimBlanks(lpSection), mv::core::trimBlanks(lpKey));
-    return CopyText(lpReturned, nSize, value ? std::string_view(*value) : std::string_view(lpDefault ? lpDefault : ""));
+    auto value = document.findValue(trimBlanks(lpSection), trimBlanks(lpKey));
+    return CopyText(lpReturned, nSize, value ? *value : std::string_view(lpDefault ? lpDefault : ""));
 }
 
 bool HasLineBreak(LPCSTR lpText) { return strpbrk(lpText, "\r\n") != nullptr; }
@@ -98,7 +118,7 @@ bool HasLineBreak(LPCSTR lpText) { return strpbrk(lpText, "\r\n") != nullptr; }
 // into a comment or a header (lpBadFirst).
 bool IsWritableName(LPCSTR lpName, const char* lpStoppers, const char* lpBadFirst)
 {
-    std::string_view name = mv::core::trimBlanks(lpName);
+    std::string_view name = trimBlanks(lpName);
     return !name.empty() && !HasLineBreak(lpName) && name.find_first_of(lpStoppers) == std::string_view::npos &&
            !strchr(lpBadFirst, name.front());
 }
@@ -124,12 +144,13 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpSection, LPCSTR lpKey, int nDefault, L
         return static_cast<UINT>(nDefault);
     try {
         auto document = LoadNamedProfile(lpFileName);
-        const std::string* value = document->findValue(mv::core::trimBlanks(lpSection), mv::core::trimBlanks(lpKey));
+        auto value = document->findValue(trimBlanks(lpSection), trimBlanks(lpKey));
         if (!value)
             return static_cast<UINT>(nDefault);
         // Decimal with an optional sign, up to the first character that is not a digit; strtol
         // saturates instead of overflowing, and the result is held to what an int can carry.
-        long number = strtol(value->c_str(), nullptr, 10);
+        std::string text(*value);
+        long number = strtol(text.c_str(), nullptr, 10);
         if (number > INT32_MAX)
             number = INT32_MAX;
         if (number < INT32_MIN)
@@ -154,17 +175,20 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpSection, LPCSTR lpKey, LPCSTR lpS
     std::string host;
     if (!mv::profile::profileHostPath(lpFileName, host) || mv::profile::profileOnReadOnlyMedium(lpFileName))
         return FALSE;
-    std::string section(mv::core::trimBlanks(lpSection));
+    std::string section(trimBlanks(lpSection));
     try {
+        using namespace mv::profile;
         if (!lpKey)
-            return mv::profile::updateProfile(host, false,
-                                              [&](ProfileDocument& d) { return d.removeSection(section); });
-        std::string key(mv::core::trimBlanks(lpKey));
+            return updateProfile(host, false,
+                                 [&](std::string_view text, std::string& changed) { return withoutSection(text, section, changed); });
+        std::string key(trimBlanks(lpKey));
         if (!lpString)
-            return mv::profile::updateProfile(host, false,
-                                              [&](ProfileDocument& d) { return d.removeKey(section, key); });
-        return mv::profile::updateProfile(host, true,
-                                          [&](ProfileDocument& d) { return d.setValue(section, key, lpString); });
+            return updateProfile(host, false, [&](std::string_view text, std::string& changed) {
+                return withoutKey(text, section, key, changed);
+            });
+        return updateProfile(host, true, [&](std::string_view text, std::string& changed) {
+            return withValue(text, section, key, lpString, changed);
+        });
     } catch (...) {
         return FALSE;
     }

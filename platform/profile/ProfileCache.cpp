@@ -1,6 +1,10 @@
 /*
  * ProfileCache.cpp -- reads profile files and keeps them parsed (see ProfileStore.h).
  *
+ * Memory stays within about three times a file's size: the bytes are read once into a buffer of
+ * the file's size and handed to the parse, which keeps them; a parse that is out of date is
+ * dropped before the file is parsed again, and a file is compared with its parse piece by piece.
+ *
  * A cached file is reused while stat() reports the same device, inode, size, modification time and
  * change time (in nanoseconds; the change time also moves when a writer resets the modification
  * time). File times on Linux advance in clock ticks, not nanoseconds, so a file rewritten in place
@@ -21,6 +25,7 @@
 
 #include "profile/ProfileStore.h"
 #include "kernel/DriveFiles.h"
+#include "kernel/HostFile.h"
 
 namespace mv::profile {
 namespace {
@@ -43,8 +48,7 @@ struct FileIdentity {
 struct CachedFile {
     FileIdentity identity;
     bool settled = false;   // the file's times lay far enough in the past when last looked at
-    std::shared_ptr<const ProfileDocument> document;
-    std::string bytes;      // what was parsed, kept while the entry is not settled
+    std::shared_ptr<const ProfileDocument> document;   // holds the bytes that were parsed
     uint64_t lastUse = 0;
 };
 
@@ -100,6 +104,28 @@ bool readAll(int fd, off_t sizeHint, std::string& bytes)
     }
 }
 
+// Whether the rest of the file behind fd holds exactly expected, read piece by piece so that the
+// comparison takes no memory of the file's size.
+bool holdsExactly(int fd, std::string_view expected)
+{
+    char chunk[65536];
+    size_t at = 0;
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n == 0)
+            return at == expected.size();
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        size_t got = static_cast<size_t>(n);
+        if (got > expected.size() - at || expected.compare(at, got, std::string_view(chunk, got)) != 0)
+            return false;
+        at += got;
+    }
+}
+
 void evictOldest(Cache& c)
 {
     auto oldest = c.files.begin();
@@ -142,14 +168,14 @@ bool loadDiscProfile(const std::string& hostPath, const kernel::ResolvedPath& fi
     CachedFile entry;
     entry.identity = identity;
     entry.settled = true;
-    entry.document = std::make_shared<ProfileDocument>(ProfileDocument::parse(bytes));
+    entry.document = ProfileDocument::parse(std::move(bytes));
     document = entry.document;
     remember(c, hostPath, std::move(entry));
     return true;
 }
 
-} // namespace
-
+// The cached or freshly parsed file; false when it exists and cannot be read. `seen`: the file's
+// status as a lookup just saw it, taken instead of asking the host again.
 bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document,
                         const struct stat* seen)
 {
@@ -177,40 +203,45 @@ bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const Profi
         return true;
     }
 
-    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe swapped in after the stat above must not block the read.
+    int fd = kernel::openRegularFile(hostPath.c_str(), O_RDONLY);
     if (fd < 0)
         return false;
     // The identity is taken before the bytes are read: a change made during the read then shows as
     // a different identity at the next look.
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    std::string bytes;
-    ok = ok && readAll(fd, st.st_size, bytes);
-    close(fd);
-    if (!ok)
-        return false;
-
     FileIdentity identity = identityOf(st);
     bool settled = isSettled(identity);
-    if (found != c.files.end() && found->second.identity == identity && found->second.bytes == bytes) {
+    if (ok && found != c.files.end() && found->second.identity == identity &&
+        holdsExactly(fd, found->second.document->bytes())) {
+        close(fd);
         CachedFile& same = found->second;
         same.settled = settled;
-        if (settled)
-            same.bytes = std::string();
         same.lastUse = ++c.uses;
         document = same.document;
         return true;
     }
+    // The old parse goes before the new one is made, so the two are never held at once.
+    if (found != c.files.end()) {
+        c.files.erase(found);
+        found = c.files.end();
+    }
+    std::string bytes;
+    ok = ok && lseek(fd, 0, SEEK_SET) == 0 && readAll(fd, st.st_size, bytes);
+    close(fd);
+    if (!ok)
+        return false;
 
     CachedFile entry;
     entry.identity = identity;
     entry.settled = settled;
-    entry.document = std::make_shared<ProfileDocument>(ProfileDocument::parse(bytes));
-    if (!settled)
-        entry.bytes = std::move(bytes);
+    entry.document = ProfileDocument::parse(std::move(bytes));
     document = entry.document;
     remember(c, hostPath, std::move(entry));
     return true;
 }
+
+} // namespace
 
 std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath, const struct stat* seen)
 {
@@ -218,6 +249,25 @@ std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath, 
     if (!loadProfileChecked(hostPath, document, seen))
         return emptyDocument();
     return document;
+}
+
+bool readProfileBytes(const std::string& hostPath, std::string& bytes)
+{
+    bytes.clear();
+    int fd = kernel::openRegularFile(hostPath.c_str(), O_RDONLY);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? access(hostPath.c_str(), F_OK) != 0 : false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && readAll(fd, st.st_size, bytes);
+    close(fd);
+    return ok;
+}
+
+void forgetProfile(const std::string& hostPath)
+{
+    Cache& c = cache();
+    std::lock_guard guard(c.lock);
+    c.files.erase(hostPath);
 }
 
 void flushProfileCache()

@@ -1,20 +1,20 @@
 /*
- * ProfileDocument.h -- one profile (INI) file held in memory: its lines as they stand, and an index of
- * its sections and entries for lookups.
+ * ProfileDocument.h -- one profile (INI) file held in memory for lookups: its bytes as read, and a
+ * compact index of its sections and entries that points into those bytes.
  *
- * Reading rules: a line whose first non-blank character is '[' opens a section (the name runs to the
- * ']' or the end of the line); a line "key=value" inside a section is an entry; lines starting with
- * ';', blank lines and anything else are kept but mean nothing. Names and values are trimmed of
- * blanks, and everything from a NUL byte on is ignored. Names match without regard to case (ASCII
- * letters only). A section that appears twice reads as one, in file order; the first entry of a key
- * wins.
+ * Reading rules are those of ProfileLines.h. Names match without regard to case (ASCII letters
+ * only). A section that appears twice reads as one, in file order; the first entry of a key wins.
  *
- * Edits keep every other line byte for byte, so comments and foreign lines survive a rewrite; the
- * text form ends every line with CR LF.
+ * Memory: the bytes once, plus for each entry its line's offset (8 bytes) and, in a section of
+ * more than a few keys, a slot or two of a hash table of 4-byte indexes; per section some 100
+ * bytes. A 100 MB file of short entry lines takes some 2.5 times its size.
  */
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,39 +33,40 @@ struct NoCaseEqual {
     bool operator()(std::string_view a, std::string_view b) const;
 };
 
-struct ProfileEntry {
-    std::string key;     // as spelled at its first occurrence
-    std::string value;
-};
+class ProfileDocument;
 
 struct ProfileSection {
-    std::string name;                     // as spelled at its first header
-    std::vector<ProfileEntry> entries;    // one per key, in file order
-    std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> keyIndex;   // key -> entries index
+    std::string_view name;          // as spelled at its first header
+    std::vector<uint64_t> entries;  // offset of each key's first entry line, in file order
+    std::vector<uint32_t> table;    // open-addressing index into entries, for sections of many keys
 };
 
 class ProfileDocument {
 public:
-    static ProfileDocument parse(std::string_view bytes);
+    ProfileDocument() = default;   // an empty file
+    // Takes the file's bytes. The index points into them, so a document stays where it was made:
+    // it is neither copied nor moved.
+    static std::shared_ptr<const ProfileDocument> parse(std::string bytes);
+    ProfileDocument(const ProfileDocument&) = delete;
+    ProfileDocument& operator=(const ProfileDocument&) = delete;
 
+    const std::string& bytes() const { return bytes_; }
     const std::vector<ProfileSection>& sections() const { return sections_; }
     const ProfileSection* findSection(std::string_view name) const;
-    // Null when the section or the key is missing.
-    const std::string* findValue(std::string_view section, std::string_view key) const;
-
-    // Each edit returns true when the text changed. Names are used as given (callers trim them).
-    bool setValue(std::string_view section, std::string_view key, std::string_view value);
-    bool removeKey(std::string_view section, std::string_view key);
-    bool removeSection(std::string_view section);
-
-    std::string text() const;   // every line followed by CR LF
+    // The key and the value of an entry of a section.
+    std::string_view keyOf(uint64_t entry) const;
+    std::string_view valueOf(uint64_t entry) const;
+    // nullopt when the section or the key is missing.
+    std::optional<std::string_view> findValue(std::string_view section, std::string_view key) const;
 
 private:
-    void reindex();
+    void index();
+    bool holdsKey(const ProfileSection& section, std::string_view key, uint32_t* index) const;
+    void addEntry(ProfileSection& section, std::string_view key, uint64_t offset);
 
-    std::vector<std::string> lines_;   // raw bytes of each line, without its line end
+    std::string bytes_;
     std::vector<ProfileSection> sections_;
-    std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> sectionIndex_;
+    std::unordered_map<std::string_view, uint32_t, NoCaseHash, NoCaseEqual> sectionIndex_;
 };
 
 } // namespace mv::profile

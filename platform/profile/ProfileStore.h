@@ -3,9 +3,10 @@
  *
  * Reads come from a cache of parsed files keyed by host path and checked against the file's identity
  * (device, inode, size, modification time in nanoseconds), so an unchanged file is parsed once.
- * Writes take an exclusive lock on a lock file beside the profile file, re-read the current file
- * under the lock, and replace it by renaming a complete new file over it: a reader never sees half a
- * file, and two processes writing different keys at once both keep their keys.
+ * Writes take an exclusive lock on the folder of the profile file, re-read the current file under
+ * the lock, and replace it by renaming a complete new file over it: a reader never sees half a
+ * file, two processes writing different keys at once both keep their keys, and the folder shows no
+ * lock or temporary files to the programs.
  */
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "profile/ProfileDocument.h"
 
@@ -30,16 +32,19 @@ bool profileOnReadOnlyMedium(const char* dosName);
 // The parsed file; an empty document when it is missing or cannot be read. `seen`: the file's status
 // as a lookup just saw it, taken instead of asking the host again.
 std::shared_ptr<const ProfileDocument> loadProfile(const std::string& hostPath, const struct stat* seen = nullptr);
-// The same, but false when the file exists and cannot be read (a writer must not replace it then).
-bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const ProfileDocument>& document,
-                        const struct stat* seen = nullptr);
+// The bytes of the file as they are now, empty when it is missing; false when it exists and cannot
+// be read (a writer must not replace it then).
+bool readProfileBytes(const std::string& hostPath, std::string& bytes);
 
+// A change of a file's text (ProfileEdits.h): true with the new text in changed when it changes.
+using ProfileEdit = std::function<bool(std::string_view text, std::string& changed)>;
 // Applies edit to the current file under the lock and writes the result when edit reports a change.
 // A missing file is created only when create is set (deleting from a missing file changes nothing).
 // False when the file cannot be written.
-bool updateProfile(const std::string& hostPath, bool create, const std::function<bool(ProfileDocument&)>& edit);
+bool updateProfile(const std::string& hostPath, bool create, const ProfileEdit& edit);
 
-// Forgets every cached file.
+// Forgets the cached parse of one file, or of every file.
+void forgetProfile(const std::string& hostPath);
 void flushProfileCache();
 
 } // namespace mv::profile

@@ -2,11 +2,14 @@
  * ProfileWriter.cpp -- changes a profile file without ever leaving it half written and without
  * losing what another process wrote at the same moment (see ProfileStore.h).
  *
- * Every writer of a file takes an exclusive flock on ".NAME.lock" beside it, reads the file as it is
- * now, applies its change, writes the whole new text to a temporary file in the same folder and
- * renames it over the old one. The lock file stays: removing it would let a writer that has just
- * opened it lock a file nobody else sees.
+ * Every writer takes an exclusive flock on the folder that holds the file, reads the file as it is
+ * now, applies its change, writes the whole new text to an unnamed file in the same folder
+ * (O_TMPFILE), gives it a name and renames it over the old one. Nothing of this shows in the folder
+ * but for the instant between naming and renaming: no lock file, no temporary file a program
+ * listing the folder would see. A writer killed in that instant leaves its temporary name behind;
+ * the next writer of the file removes it, as well as the ".NAME.lock" files of earlier versions.
  */
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "profile/ProfileStore.h"
 
@@ -23,10 +27,17 @@ namespace {
 
 // Mode of a profile file that did not exist before: read and write for its owner, read for others.
 constexpr mode_t kNewFileMode = 0644;
+// A temporary name is ".NAME." and this many letters or digits, the form mkstemp also makes.
+constexpr size_t kTemporarySuffix = 6;
+constexpr std::string_view kSuffixLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// How often a fresh temporary name is drawn when the one drawn exists already.
+constexpr int kNamingTries = 100;
 
-class FileLock {
+// Holds the exclusive flock on a folder while one writer changes a file in it.
+class FolderLock {
 public:
-    explicit FileLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    explicit FolderLock(const std::string& folder)
+        : fd_(open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         if (fd_ < 0)
             return;
@@ -38,13 +49,13 @@ public:
             }
         }
     }
-    ~FileLock()
+    ~FolderLock()
     {
         if (fd_ >= 0)
             close(fd_);   // closing the descriptor releases the lock
     }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
     bool held() const { return fd_ >= 0; }
 
 private:
@@ -66,18 +77,81 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-// Writes text to a new temporary file beside target and renames it over target.
+// Whether entry is bookkeeping of a writer of the file called name: a temporary name left by a
+// writer that was killed, or the lock file of an earlier version.
+bool isDebrisOf(std::string_view entry, std::string_view name)
+{
+    if (entry.size() < name.size() + 2 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry[name.size() + 1] != '.')
+        return false;
+    std::string_view rest = entry.substr(name.size() + 2);
+    if (rest == "lock")
+        return true;
+    return rest.size() == kTemporarySuffix && rest.find_first_not_of(kSuffixLetters) == std::string_view::npos;
+}
+
+// Removes what killed writers of name left in folder. Only called under the folder's lock, when no
+// other writer can be between naming and renaming its file.
+void removeDebris(const std::string& folder, const std::string& name)
+{
+    DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir))
+        if (isDebrisOf(entry->d_name, name))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    closedir(dir);
+}
+
+std::string temporaryName(const std::string& folder, const std::string& name)
+{
+    unsigned char random[kTemporarySuffix];
+    arc4random_buf(random, sizeof random);
+    std::string path = folder + "/." + name + ".";
+    for (unsigned char byte : random)
+        path += kSuffixLetters[byte % kSuffixLetters.size()];
+    return path;
+}
+
+// Gives the unnamed file behind fd a fresh temporary name in folder.
+bool nameUnnamedFile(int fd, const std::string& folder, const std::string& name, std::string& temporary)
+{
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int i = 0; i < kNamingTries; ++i) {
+        temporary = temporaryName(folder, name);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// A new file for the text: unnamed where the file system can, else named at once (mkstemp).
+int openNewFile(const std::string& folder, const std::string& name, std::string& temporary, bool& named)
+{
+    int fd = open(folder.empty() ? "/" : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    named = fd < 0;
+    if (!named)
+        return fd;
+    temporary = folder + "/." + name + ".XXXXXX";
+    return mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// Writes text to a new file in folder and renames it over target.
 bool replaceFile(const std::string& folder, const std::string& name, const std::string& target,
                  const std::string& text, mode_t mode)
 {
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    bool named = false;
+    int fd = openNewFile(folder, name, temporary, named);
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    ok = ok && (named || (named = nameUnnamedFile(fd, folder, name, temporary)));
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
+    if (!ok && named)
         unlink(temporary.c_str());
     return ok;
 }
@@ -97,7 +171,7 @@ std::string followLink(const std::string& hostPath)
 
 } // namespace
 
-bool updateProfile(const std::string& hostPath, bool create, const std::function<bool(ProfileDocument&)>& edit)
+bool updateProfile(const std::string& hostPath, bool create, const ProfileEdit& edit)
 {
     std::string target = followLink(hostPath);
     size_t slash = target.rfind('/');
@@ -106,9 +180,10 @@ bool updateProfile(const std::string& hostPath, bool create, const std::function
     if (name.empty())
         return false;
 
-    FileLock lock(folder + "/." + name + ".lock");
+    FolderLock lock(folder);
     if (!lock.held())
         return false;
+    removeDebris(folder, name);
 
     struct stat st {};
     bool exists = stat(target.c_str(), &st) == 0;
@@ -120,13 +195,17 @@ bool updateProfile(const std::string& hostPath, bool create, const std::function
     if (exists && !(st.st_mode & S_IWUSR))
         return false;
 
-    std::shared_ptr<const ProfileDocument> current;
-    if (!loadProfileChecked(target, current))
+    // The cached parse is out of date after this write; dropping it now frees its memory for the
+    // old and the new text, which are all a write holds.
+    forgetProfile(hostPath);
+    forgetProfile(target);
+    std::string current, changed;
+    if (!readProfileBytes(target, current))
         return false;
-    ProfileDocument changed = *current;
-    if (!edit(changed))
+    if (!edit(current, changed))
         return true;
-    return replaceFile(folder, name, target, changed.text(), exists ? (st.st_mode & 07777) : kNewFileMode);
+    current = std::string();
+    return replaceFile(folder, name, target, changed, exists ? (st.st_mode & 07777) : kNewFileMode);
 }
 
 } // namespace mv::profile

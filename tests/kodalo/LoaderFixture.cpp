@@ -37,6 +37,8 @@ void LoaderTest::SetUp()
     m = &system->machine;
     display = &system->display();
     m->mount('D', "fixed");
+    // The installers here are host scripts, started from TEMP.
+    m->setMachineIni("Programs", "AllowHostPrograms", "1");
 }
 
 void LoaderTest::TearDown() { system.reset(); }

@@ -15,6 +15,8 @@ void MenuTest::SetUp()
     machine = &system->machine;
     display = &system->display();
     machine->mount('E', "cdrom");
+    // The programs the slots start here are host scripts on the CD.
+    machine->setMachineIni("Programs", "AllowHostPrograms", "1");
     system->record();
     setenv("MV_DIALOGS", "auto", 1);
     menuInstance = system->attach("E:\\MIRABE.EXE");

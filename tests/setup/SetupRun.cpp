@@ -7,7 +7,12 @@
 
 #include <windows.h>
 
-SetupRun::SetupRun() { machine.mount('E', "cdrom"); }
+SetupRun::SetupRun()
+{
+    machine.mount('E', "cdrom");
+    // The menus setup starts here are host scripts on the CD.
+    machine.setMachineIni("Programs", "AllowHostPrograms", "1");
+}
 
 void SetupRun::menuAt(const std::string& dir) const { system.stubProgram(dir + "\\MIRABE.EXE"); }
 

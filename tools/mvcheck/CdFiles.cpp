@@ -5,14 +5,21 @@
  */
 #include "CdFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <mvcommon.h>
 
 #include "core/AsciiText.h"
+#include "kernel/DosPath.h"
 #include "kernel/DosPathText.h"
 #include "kernel/DriveFiles.h"
+#include "kernel/HostFile.h"
+#include "kernel/ProgramKind.h"
+#include "kernel/ProgramStart.h"
 
 namespace mv::mvcheck {
-
 
 namespace {
 
@@ -92,16 +99,96 @@ std::string findProgramFile(const std::string& program)
     return {};
 }
 
+bool cdHostPath(const std::string& dosPath, std::string& hostPath)
+{
+    auto path = kernel::resolveDosPath(dosPath);
+    if (!path)
+        return false;
+    hostPath = path->host.string();
+    return true;
+}
+
 bool isExecutable(const std::string& dosPath)
 {
     auto resolved = kernel::resolveDosPath(dosPath);
     return resolved && kernel::mayExecute(*resolved);
 }
 
-bool readCdFile(const std::string& dosPath, std::string& bytes)
+namespace {
+
+std::string refusalOf(const std::string& startPath, kernel::ProgramKind kind)
 {
-    auto resolved = kernel::resolveDosPath(dosPath);
-    return resolved && kernel::readWholeFile(*resolved, bytes);
+    auto path = kernel::resolveDosPath(startPath);
+    if (!path)
+        return {};
+    kernel::StartPlan plan = kernel::planStart(*path, kind);
+    return plan.run ? std::string() : plan.reason;
+}
+
+} // namespace
+
+std::string startRefusalAt(const std::string& startPath, int fd)
+{
+    return refusalOf(startPath, fd < 0 ? kernel::ProgramKind::Host : kernel::programKindOf(fd));
+}
+
+std::string startRefusal(const std::string& dosPath)
+{
+    auto path = kernel::resolveDosPath(dosPath);
+    // The file WinExec would execute: the program itself, or its copy when it lies on an image.
+    auto host = path ? kernel::executableHostFile(*path) : std::nullopt;
+    return host ? refusalOf(dosPath, kernel::programKindOfFile(host->c_str())) : std::string();
+}
+
+bool cdFileSize(const std::string& dosPath, uint64_t& size)
+{
+    auto path = kernel::resolveDosPath(dosPath);
+    auto facts = path ? kernel::pathFacts(*path) : std::nullopt;
+    if (!facts || facts->directory)
+        return false;
+    size = facts->size;
+    return true;
+}
+
+FILE* openCdFile(const std::string& dosPath)
+{
+    auto path = kernel::resolveDosPath(dosPath);
+    if (!path || path->missing)
+        return nullptr;
+    if (path->image)
+        return path->entry->directory ? nullptr : kernel::openDiscStream(*path->image, *path->entry);
+    int fd = kernel::openRegularFile(path->host.c_str(), O_RDONLY);
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (fd >= 0 && !file)
+        ::close(fd);
+    return file;
+}
+
+std::string nonFileKind(const std::string& dosPath)
+{
+    std::string host;
+    struct stat st {};
+    if (!cdHostPath(dosPath, host) || ::stat(host.c_str(), &st) != 0)
+        return {};
+    if (S_ISFIFO(st.st_mode))
+        return "a named pipe";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "a device";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    return {};
+}
+
+std::string whyNoFile(const std::string& dosPath)
+{
+    std::string kind = nonFileKind(dosPath);
+    return kind.empty() ? "which is not on the CD" : "which is " + kind + ", not a file";
+}
+
+std::string missingOrNonFile(const std::string& dosPath)
+{
+    std::string kind = nonFileKind(dosPath);
+    return kind.empty() ? "missing" : kind + ", not a file";
 }
 
 } // namespace mv::mvcheck

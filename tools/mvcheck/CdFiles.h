@@ -5,6 +5,8 @@
  */
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,14 @@ std::vector<std::string> sectionKeys(const std::string& file, const std::string&
 
 bool equalNoCase(const std::string& a, const std::string& b);
 bool isFile(const std::string& dosPath);        // an existing ordinary file
+// What stands at a DOS path that is no file the programs could open: "a named pipe", "a device",
+// "a socket"; empty when it is a file, a folder or nothing at all.
+std::string nonFileKind(const std::string& dosPath);
+// Why a file the CD needs cannot be used, as the end of a finding: "which is not on the CD", or
+// "which is a named pipe, not a file".
+std::string whyNoFile(const std::string& dosPath);
+// The same as the head of a finding: "missing", or "a named pipe, not a file".
+std::string missingOrNonFile(const std::string& dosPath);
 bool isDirectory(const std::string& dosPath);   // an existing directory (a drive root counts)
 // dir, a backslash when dir does not end in one, name: joined as the programs join paths.
 std::string joinDos(const std::string& dir, const std::string& name);
@@ -43,7 +53,18 @@ Command splitCommand(const std::string& commandLine);
 std::string findProgramFile(const std::string& program);
 // Whether WinExec may start the file behind a DOS path (it refuses it otherwise).
 bool isExecutable(const std::string& dosPath);
-// The whole content of the file behind a DOS path; false when it cannot be read.
-bool readCdFile(const std::string& dosPath, std::string& bytes);
+// Why WinExec's start rule would refuse the program at a DOS path (a host script on the CD, a
+// Windows program), as the machine tells the user; empty when it would start it.
+std::string startRefusal(const std::string& dosPath);
+// The same for a program whose bytes are in the file behind fd (-1: unreadable), were it started
+// from startPath.
+std::string startRefusalAt(const std::string& startPath, int fd);
+// The host path behind a DOS path; false when there is none.
+bool cdHostPath(const std::string& dosPath, std::string& hostPath);
+// A stream on the file behind a DOS path, on a folder or a disc image ("rb"); null when it is no
+// file or cannot be opened. Close with fclose.
+FILE* openCdFile(const std::string& dosPath);
+// The size of the file behind a DOS path; false when it cannot be read.
+bool cdFileSize(const std::string& dosPath, uint64_t& size);
 
 } // namespace mv::mvcheck

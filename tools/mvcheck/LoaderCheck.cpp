@@ -5,11 +5,19 @@
  */
 #include "LoaderCheck.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
 #include <mvcommon.h>
 
 #include "CdFiles.h"
 #include "ManifestSources.h"
 #include "PackedStream.h"
+#include "kernel/HostFile.h"
 
 namespace mv::mvcheck {
 
@@ -17,11 +25,16 @@ using mvpack::Expansion;
 using mvpack::LongestEntryName;
 using mvpack::Manifest;
 using mvpack::ManifestEntry;
-using mvpack::expandStream;
+using mvpack::DiscCapacity;
+using mvpack::expandFile;
 using mvpack::readManifest;
 using mvpack::sourceDosPath;
 
 namespace {
+
+// How much of an installed program is looked at to tell its kind: its headers and notes lie in the
+// first few hundred bytes.
+constexpr size_t InstalledHeadBytes = 65536;
 
 // The section named by the last h switch of the scan in progress.
 std::string scannedSection;
@@ -35,40 +48,87 @@ void takeSwitch(char letter, LPSTR value)
     }
 }
 
-bool namesTarget(const Manifest& manifest, const std::string& target)
+// The entry that puts target into the temporary directory; null when none does.
+const ManifestEntry* targetEntry(const Manifest& manifest, const std::string& target)
 {
     for (const ManifestEntry& e : manifest.entries)
         if (equalNoCase(e.name, target) ||
             (dosFileName(target).find('.') == std::string::npos && equalNoCase(e.name, target + ".EXE")))
-            return true;
-    return false;
+            return &e;
+    return nullptr;
 }
 
-void checkEntry(const std::string& manifestPath, const std::string& head, const std::string& loaderDir,
+// The bytes that program kinds are told by: the first piece of the file the entry installs (as it
+// lies on the CD, or expanded), held in an anonymous file. -1 when the source cannot be read.
+int installedHead(const std::string& source, bool compressed)
+{
+    FILE* in = openCdFile(source);
+    if (!in)
+        return -1;
+    int fd = memfd_create("installed-head", MFD_CLOEXEC);
+    auto keep = [&](std::string_view piece) {
+        return fd >= 0 && ::write(fd, piece.data(), piece.size()) == static_cast<ssize_t>(piece.size());
+    };
+    if (compressed) {
+        expandFile(in, DiscCapacity, [&](std::string_view piece, std::string&) {
+            keep(piece);
+            return false;   // the first piece is enough
+        });
+    } else {
+        char head[InstalledHeadBytes];
+        keep(std::string_view(head, std::fread(head, 1, sizeof head, in)));
+    }
+    std::fclose(in);
+    return fd;
+}
+
+// The program that the loader's exec starts from the temporary directory must be one the machine
+// starts from there.
+void checkExecTarget(const std::string& manifestPath, const std::string& head, const std::string& loaderDir,
+                     const ManifestEntry& e, Findings& findings)
+{
+    char temporary[PATH_BUFFER] = "";
+    if (!ReadEnvironmentVar("TEMP", temporary, sizeof temporary) && !ReadEnvironmentVar("TMP", temporary, sizeof temporary))
+        return;
+    int fd = installedHead(sourceDosPath(loaderDir, e), e.compressed);
+    std::string refusal = startRefusalAt(joinDos(temporary, e.name), fd);
+    if (fd >= 0)
+        ::close(fd);
+    if (!refusal.empty())
+        findings.error(manifestPath, head + "exec starts " + e.name + ", which the machine does not start: " + refusal);
+}
+
+// Whether the entry installs a file; each problem is one finding.
+bool checkEntry(const std::string& manifestPath, const std::string& head, const std::string& loaderDir,
                 const ManifestEntry& e, Findings& findings)
 {
     std::string key = head + std::to_string(e.key);
     if (e.name.size() > LongestEntryName) {
         findings.error(manifestPath, key + " names a file of more than 255 characters, which the loader skips");
-        return;
+        return false;
     }
     if (e.name.back() == ' ' || e.name.back() == '\t')
         findings.warning(manifestPath, key + " names '" + e.name + "', whose trailing blank is part of the name");
     std::string source = sourceDosPath(loaderDir, e);
     if (!isFile(source)) {
-        findings.error(manifestPath, key + " needs " + source + ", which is not on the CD");
-        return;
+        findings.error(manifestPath, key + " needs " + source + ", " + whyNoFile(source));
+        return false;
     }
     if (!e.compressed)
-        return;
-    std::string bytes;
-    if (!readCdFile(source, bytes)) {
+        return true;
+    FILE* packed = openCdFile(source);
+    if (!packed) {
         findings.error(manifestPath, key + " needs " + source + ", which cannot be read");
-        return;
+        return false;
     }
-    Expansion expansion = expandStream(bytes);
-    if (!expansion.ok)
+    // Only the stream's size and soundness matter here: the expansion is counted, not kept.
+    Expansion expansion = expandFile(packed, DiscCapacity, [](std::string_view, std::string&) { return true; });
+    std::fclose(packed);
+    if (expansion.pastLimit)
+        findings.error(manifestPath, key + " needs " + source + ", which " + expansion.problem + ", more than a CD holds");
+    else if (!expansion.ok)
         findings.error(manifestPath, key + " needs " + source + ", which does not expand: " + expansion.problem);
+    return expansion.ok;
 }
 
 } // namespace
@@ -93,7 +153,7 @@ void checkLoaderCall(const std::string& menuIni, const std::string& what, const 
     WriteStringVar("0", loaderDir.c_str());
     std::string manifestPath = joinDos(loaderDir, "kodalo.ini");
     if (!isFile(manifestPath)) {
-        findings.error(manifestPath, "missing: " + what + " of " + menuIni + " starts the loader beside it");
+        findings.error(manifestPath, missingOrNonFile(manifestPath) + ": " + what + " of " + menuIni + " starts the loader beside it");
         return;
     }
     std::string head = "[" + scannedSection + "] ";
@@ -105,16 +165,21 @@ void checkLoaderCall(const std::string& menuIni, const std::string& what, const 
     }
     for (int key : manifest.unnamedKeys)
         findings.warning(manifestPath, head + std::to_string(key) + " names no file: the loader skips it");
+    std::vector<const ManifestEntry*> sound;
     for (const ManifestEntry& e : manifest.entries)
-        checkEntry(manifestPath, head, loaderDir, e, findings);
+        if (checkEntry(manifestPath, head, loaderDir, e, findings))
+            sound.push_back(&e);
 
     if (!manifest.exec.empty()) {
         std::string target = splitCommand(manifest.exec).program;
-        if (!namesTarget(manifest, target))
+        const ManifestEntry* installer = targetEntry(manifest, target);
+        if (!installer)
             findings.error(manifestPath, head + "exec names " + target +
                                              ", which no entry of the section puts into the temporary directory");
+        else if (std::find(sound.begin(), sound.end(), installer) != sound.end())
+            checkExecTarget(manifestPath, head, loaderDir, *installer, findings);
     } else if (!manifest.shell.empty()) {
-        if (!namesTarget(manifest, manifest.shell))
+        if (!targetEntry(manifest, manifest.shell))
             findings.error(manifestPath, head + "shell names " + manifest.shell +
                                              ", which no entry of the section puts into the temporary directory");
     } else {

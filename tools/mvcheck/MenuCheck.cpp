@@ -92,7 +92,7 @@ void MenuChecker::checkLanguageFile()
 {
     std::string file = joinDos(installDir, "mvsetup.ini");
     if (!isFile(file)) {
-        findings_.error(file, "missing: the menu in " + site_.directory + " reads its language from [Languages] 1 here");
+        findings_.error(file, missingOrNonFile(file) + ": the menu in " + site_.directory + " reads its language from [Languages] 1 here");
         return;
     }
     std::string language = profileValue(file, "Languages", "1");
@@ -108,7 +108,7 @@ void MenuChecker::checkDocument(const std::string& what, const std::string& path
     if (!hasDrive(path))
         warning(what + " names " + path + " without a drive: it is looked for in the current directory, which the CD does not fix");
     else if (driveLetter(path) == CdDrive && !isFile(path))
-        error(what + " names " + path + ", which is not on the CD");
+        error(what + " names " + path + ", " + whyNoFile(path));
 }
 
 void MenuChecker::checkCommand(const std::string& what, const std::string& command)
@@ -122,11 +122,13 @@ void MenuChecker::checkCommand(const std::string& what, const std::string& comma
         return;
     std::string file = findProgramFile(c.program);
     if (file.empty()) {
-        error(what + " names " + c.program + ", which is not on the CD");
+        error(what + " names " + c.program + ", " + whyNoFile(c.program));
         return;
     }
     if (!isExecutable(file))
         error(what + " names " + file + ", which is not executable");
+    else if (std::string refusal = startRefusal(file); !refusal.empty())
+        error(what + " names " + file + ", which the machine does not start: " + refusal);
     if (isLoaderProgram(c.program))
         checkLoaderCall(ini_, what, c.program, c.tail, findings_);
 }
@@ -193,13 +195,13 @@ void MenuChecker::checkPictures()
             continue;
         }
         std::string path = joinDos(site_.directory, name);
-        std::string bytes;
+        uint64_t size = 0;
         if (!isFile(path)) {
-            error(head + " names " + path + ", which is not on the CD");
-        } else if (!readCdFile(path, bytes)) {
+            error(head + " names " + path + ", " + whyNoFile(path));
+        } else if (!cdFileSize(path, size)) {
             error(head + " names " + path + ", which cannot be read");
-        } else if (bytes.size() > LargestPicture) {
-            error(head + " names " + path + ", which is " + std::to_string(bytes.size()) +
+        } else if (size > LargestPicture) {
+            error(head + " names " + path + ", which is " + std::to_string(size) +
                   " bytes: the menu reads pictures of at most 65,535 bytes");
         } else if (BITMAPINFOHEADER* block = ReadDibFile(path.c_str())) {
             FreeDibBlock(block);
@@ -224,7 +226,7 @@ void MenuChecker::checkAltShell()
 void MenuChecker::run()
 {
     if (!isFile(ini_)) {
-        findings_.error(ini_, "missing: the menu in " + site_.directory + " ends at once without a window");
+        findings_.error(ini_, missingOrNonFile(ini_) + ": the menu in " + site_.directory + " ends at once without a window");
         return;
     }
     startMenu();

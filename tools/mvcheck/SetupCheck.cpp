@@ -302,9 +302,11 @@ void SetupChecker::addSites()
             else if (!isDirectory(directory))
                 findings_.error(directory, "missing: the menu directory of " + c->os + ", and " + pick);
             else if (!isFile(menu))
-                findings_.error(menu, "missing: " + pick + " and finds no menu program");
+                findings_.error(menu, missingOrNonFile(menu) + ": " + pick + " and finds no menu program");
             else if (!isExecutable(menu))
                 findings_.error(menu, "is not executable: " + pick + " and cannot start it");
+            else if (std::string refusal = startRefusal(menu); !refusal.empty())
+                findings_.error(menu, "is not started by the machine: " + pick + ", but it is " + refusal);
             else if (std::none_of(sites_.begin(), sites_.end(),
                                   [&](const MenuSite& s) { return equalNoCase(s.directory, directory); }))
                 sites_.push_back({spokenList(versions), language, directory});
@@ -315,7 +317,7 @@ void SetupChecker::addSites()
 std::vector<MenuSite> SetupChecker::run()
 {
     if (!isFile(ini_)) {
-        error("missing: setup has nothing to read and only beeps");
+        error(missingOrNonFile(ini_) + ": setup has nothing to read and only beeps");
         return {};
     }
     if (!isFile(joinDos(root_, "setup.exe")))

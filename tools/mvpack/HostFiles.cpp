@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace mv::mvpack {
 
@@ -47,11 +46,48 @@ mode_t newFileMode()
 
 } // namespace
 
-bool readHostFile(const fs::path& path, std::string& bytes, std::string& error)
+std::optional<uint64_t> regularFileSize(const fs::path& path, std::string& error)
 {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
+    fs::file_status status = fs::status(path, ec);
+    if (ec) {
+        error = "cannot open " + path.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (status.type() == fs::file_type::directory) {
         error = path.string() + " is a folder";
+        return std::nullopt;
+    }
+    if (status.type() != fs::file_type::regular) {
+        error = path.string() + " is not a regular file";
+        return std::nullopt;
+    }
+    uint64_t size = fs::file_size(path, ec);
+    if (ec) {
+        error = "cannot read " + path.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::string withThousands(uint64_t n)
+{
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+bool readHostFile(const fs::path& path, std::string& bytes, std::string& error, uint64_t limit)
+{
+    auto size = regularFileSize(path, error);
+    if (!size)
+        return false;
+    if (*size > limit) {
+        error = path.string() + " has " + withThousands(*size) + " bytes; at most " + withThousands(limit) + " are read";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -59,7 +95,10 @@ bool readHostFile(const fs::path& path, std::string& bytes, std::string& error)
         error = reason("cannot open", path);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Exactly the size looked at: a file that grows meanwhile cannot take more memory.
+    bytes.resize(static_cast<size_t>(*size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         error = reason("cannot read", path);
         return false;

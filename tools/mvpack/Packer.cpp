@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "HostFiles.h"
+#include "PackedStream.h"
 
 namespace mv::mvpack {
 
@@ -32,7 +33,8 @@ bool compressBytes(const std::string& bytes, std::string& packed)
 bool packFile(const std::filesystem::path& input, const std::filesystem::path& output, std::string& error)
 {
     std::string bytes;
-    if (!readHostFile(input, bytes, error))
+    // A file larger than a CD holds has no place on one.
+    if (!readHostFile(input, bytes, error, DiscCapacity))
         return false;
     std::string packed;
     if (!compressBytes(bytes, packed)) {

@@ -10,8 +10,11 @@
  * Exit status: 0 done, 1 a host error (or, for --check, a packed file that does not expand to the
  * original), 2 a user mistake (one line on stderr).
  */
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,24 +111,39 @@ int packAll(const std::vector<std::string>& inputs, const std::string& output)
     return status;
 }
 
+// Expands PACKED piece by piece against ORIGINAL read alongside, so that neither is ever held whole
+// and a stream that goes on and on stops one piece past the original's end.
 int check(const std::string& packedPath, const std::string& originalPath)
 {
-    std::string packed, original, error;
-    if (!readHostFile(packedPath, packed, error) || !readHostFile(originalPath, original, error))
+    std::string error;
+    auto packedSize = regularFileSize(packedPath, error);
+    auto originalSizeKnown = packedSize ? regularFileSize(originalPath, error) : std::nullopt;
+    if (!originalSizeKnown)
         return failed(error);
-    Expansion expansion = expandStream(packed);
+    uint64_t originalSize = *originalSizeKnown;
+    std::ifstream original(originalPath, std::ios::binary);
+    std::string expected;
+    uint64_t compared = 0;
+    std::optional<uint64_t> firstDifference;
+    Expansion expansion = expandFile(packedPath, originalSize, [&](std::string_view piece, std::string&) {
+        expected.assign(piece.size(), '\0');
+        original.read(expected.data(), static_cast<std::streamsize>(piece.size()));
+        auto [mine, theirs] = std::mismatch(piece.begin(), piece.end(), expected.begin());
+        if (mine != piece.end() && !firstDifference)
+            firstDifference = compared + static_cast<uint64_t>(mine - piece.begin());
+        compared += piece.size();
+        return true;
+    });
+    if (expansion.pastLimit)
+        return failed(packedPath + " expands to more than the " + std::to_string(originalSize) + " bytes of " + originalPath);
     if (!expansion.ok)
         return failed(packedPath + ": " + expansion.problem);
-    if (expansion.bytes.size() != original.size())
-        return failed(packedPath + " expands to " + std::to_string(expansion.bytes.size()) + " bytes, " + originalPath +
-                      " has " + std::to_string(original.size()));
-    if (expansion.bytes != original) {
-        size_t at = 0;
-        while (expansion.bytes[at] == original[at])
-            ++at;
-        return failed(packedPath + " differs from " + originalPath + " at byte " + std::to_string(at));
-    }
-    std::cout << packedPath << " expands to " << originalPath << " (" << original.size() << " bytes)\n";
+    if (expansion.size != originalSize)
+        return failed(packedPath + " expands to " + std::to_string(expansion.size) + " bytes, " + originalPath + " has " +
+                      std::to_string(originalSize));
+    if (firstDifference)
+        return failed(packedPath + " differs from " + originalPath + " at byte " + std::to_string(*firstDifference));
+    std::cout << packedPath << " expands to " << originalPath << " (" << originalSize << " bytes)\n";
     return ExitOk;
 }
 

@@ -120,6 +120,11 @@ const std::vector<OptionRow>& table()
                  error = "'" + v + "' is not a Windows version";
              return o.windows.has_value();
          }},
+        {"allow-host-programs", nullptr, "let host programs (scripts, other ELF files) on CD-ROM and diskette drives run",
+         [](Options& o, const std::string&, std::string&) {
+             o.allowHostPrograms = true;
+             return true;
+         }},
         {"trace", "FILE", "write the trace of every program of the run to FILE",
          [](Options& o, const std::string& v, std::string& error) {
              o.trace = absolutePath(v);

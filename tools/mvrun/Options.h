@@ -30,6 +30,7 @@ struct Options {
     std::optional<mv::kernel::WindowsVersion> windows;
     std::string trace;                    // absolute host path, or empty
     bool wait = false;
+    bool allowHostPrograms = false;       // --allow-host-programs
     std::string display;                  // x11, memory, auto; empty leaves the program's default
     std::string dialogs;                  // auto, ask
     std::string script;                   // --script: absolute host path of the automation script

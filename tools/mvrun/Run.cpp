@@ -70,6 +70,8 @@ bool prepareMachine(const Options& options, std::string& error)
     }
     if (options.windows)
         machine->setWindowsVersion(*options.windows);
+    if (options.allowHostPrograms)
+        machine->allowHostProgramsForRun();
     Machine::setCurrent(std::move(*machine));
     resetDirectories();
     // A disc image is read whole before anything starts, so that a damaged one is one clear error.
@@ -221,6 +223,8 @@ int run(const Options& options)
     }
 
     LaunchResult result = launchProgram(dosPath, options.commandLine, SW_SHOWNORMAL);
+    if (result.refused)
+        return kUserMistake;   // the layer has said why, in one line
     if (result.code < 32)
         return mistake(startFailure(result, options.program));
     int status = superviseRun(options, script, result.pid, server ? server->pid() : 0);

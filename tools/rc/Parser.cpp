@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "CompileError.h"
+#include "HostFiles.h"
 #include "Lexer.h"
 #include "StyleNames.h"
 
@@ -21,6 +22,19 @@ namespace fs = std::filesystem;
 
 namespace mv::rc {
 namespace {
+
+// The largest script, header or resource file read: far more than any picture or script of a
+// 16-bit program, and little enough that no input (a huge file, /dev/zero) exhausts memory.
+constexpr uint64_t LargestInput = 16 * 1024 * 1024;
+
+// The bytes of a file the script names; a CompileError at file and line when it cannot be read.
+std::string readInput(const std::string& path, const std::string& file, int line)
+{
+    std::string bytes, error;
+    if (!mv::mvpack::readHostFile(path, bytes, error, LargestInput))
+        throw CompileError(file, line, error);
+    return bytes;
+}
 
 std::string upper(std::string text)
 {
@@ -42,11 +56,7 @@ public:
 
     void parseFile(const std::string& path, bool definesOnly)
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            throw CompileError(path, 0, "cannot read the file");
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text = readInput(path, path, 0);
         script_.dependencies.push_back(fs::absolute(path).string());
         open_.push_back(fs::weakly_canonical(path));
 
@@ -54,7 +64,7 @@ public:
         std::vector<Token> savedTokens = std::move(tokens_);
         size_t savedPos = pos_;
         file_ = path;
-        tokens_ = tokenize(text.str(), path);
+        tokens_ = tokenize(text, path);
         pos_ = 0;
         while (peek().kind != Token::Kind::End) {
             if (peek().kind == Token::Kind::Directive)
@@ -264,8 +274,8 @@ private:
         skipLoadOptions();
         int line = peek().line;
         std::string path = resolve(text("a file name"), line);
-        std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string read = readInput(path, file_, line);
+        std::vector<unsigned char> bytes(read.begin(), read.end());
         uint16_t typeId = LOWORD(type);
         if (typeId == LOWORD(RT_BITMAP)) {
             if (bytes.size() < 14 + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M')

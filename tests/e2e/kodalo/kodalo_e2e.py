@@ -40,7 +40,8 @@ def make_cd(cd, kodalo, manifest, files):
 
 def run_mvrun(mvrun, work, cd, words, extra=()):
     trace_file = os.path.join(work, "trace.jsonl")
-    run = subprocess.run([mvrun, "--machine", os.path.join(work, "machine"), "--cdrom", cd,
+    # The installers here are host scripts, which run from TEMP only when the run allows them.
+    run = subprocess.run([mvrun, "--machine", os.path.join(work, "machine"), "--cdrom", cd, "--allow-host-programs",
                           "--trace", trace_file, "--wait"] + list(extra) + ["E:\\DISK1\\KODALO.EXE"] + words,
                          capture_output=True, text=True, timeout=120)
     return run, read_trace(trace_file) if os.path.exists(trace_file) else []
@@ -120,7 +121,8 @@ def snapshot_while_loading(mvrun, kodalo, work, keep_dir):
     env = dict(os.environ)
     env.pop("DISPLAY", None)
     trace_file = os.path.join(work, "trace.jsonl")
-    run = subprocess.run([mvrun, "--machine", os.path.join(work, "machine"), "--cdrom", cd, "--trace", trace_file,
+    run = subprocess.run([mvrun, "--machine", os.path.join(work, "machine"), "--cdrom", cd, "--allow-host-programs",
+                          "--trace", trace_file,
                           "--script", script, "--wait", "E:\\DISK1\\KODALO.EXE", "-happ"],
                          capture_output=True, text=True, timeout=240, env=env)
     check(run.returncode == 0, "snapshot: mvrun status %d: %s" % (run.returncode, run.stderr.strip()))

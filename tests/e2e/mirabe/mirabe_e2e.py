@@ -59,7 +59,7 @@ def make_cd(cd, mirabe, setup, record):
         write(os.path.join(cd, "MVSETUP.INI"), CD_SETTINGS)
 
 
-def run(args, work, program, words, registry=(), script=None):
+def run(args, work, program, words, registry=(), script=None, allow_host_programs=True):
     machine = os.path.join(work, "machine")
     trace = os.path.join(work, "trace.jsonl")
     for key, value in registry:
@@ -68,8 +68,10 @@ def run(args, work, program, words, registry=(), script=None):
     # Without a script nothing is shown; with one, mvrun brings its own X server.
     display = ["--script", script] if script else ["--display", "memory"]
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "MV_MACHINE")}
-    done = subprocess.run([args.mvrun, "--machine", machine, "--cdrom", os.path.join(work, "cd"),
-                           "--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace,
+    # The programs the slots start are host scripts on the CD, which run only when the run allows them.
+    allow = ["--allow-host-programs"] if allow_host_programs else []
+    done = subprocess.run([args.mvrun, "--machine", machine, "--cdrom", os.path.join(work, "cd")] + allow +
+                          ["--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace,
                            "--wait", program] + words, capture_output=True, text=True, timeout=90, env=env)
     return done, read_trace(trace), machine
 
@@ -97,11 +99,34 @@ def menu_case(args, why, words, registry, expect_started, expect_dialogs, after=
             after(machine)
 
 
-def window_case(args):
-    why = "the menu window on X: Tab and Return start the Install slot and close the menu"
+def refused_script_case(args):
+    why = "a host script that the Install slot names on the CD is not started without permission"
     with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
         record = os.path.join(work, "installer-ran")
         make_cd(os.path.join(work, "cd"), args.mirabe, None, record)
+        done, trace, _ = run(args, work, MENU_DOS, ["-i"], allow_host_programs=False)
+        check(done.returncode == 0, "%s: mvrun status %d: %s" % (why, done.returncode, done.stderr.strip()))
+        results = [(e["cmd"], e["result"]) for e in events(trace, "MIRABE", "winexec")]
+        check(results == [(INSTALLER_DOS + " -s", 11)], "%s: winexec %s" % (why, results))
+        refused = [e["file"] for e in events(trace, "MIRABE", "refused")]
+        check(refused == [INSTALLER_DOS], "%s: refused events %s" % (why, refused))
+        lines = [line for line in done.stderr.splitlines() if INSTALLER_DOS in line]
+        check(len(lines) == 1, "%s: stderr %r" % (why, done.stderr))
+        check(not os.path.exists(record), "%s: the script ran" % why)
+
+
+def window_case(args, pipe_picture=False):
+    why = "the menu window on X: Tab and Return start the Install slot and close the menu"
+    if pipe_picture:
+        why += ", with a named pipe for a picture"
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        record = os.path.join(work, "installer-ran")
+        make_cd(os.path.join(work, "cd"), args.mirabe, None, record)
+        if pipe_picture:
+            # Opening a pipe without a writer blocks: the menu must take it for a missing picture.
+            with open(os.path.join(work, "cd", MENU, "MIRABE.INI"), "a", newline="") as ini:
+                ini.write("[BMPS]\r\nPrinterBMP=printer.bmp\r\n")
+            os.mkfifo(os.path.join(work, "cd", MENU, "printer.bmp"))
         shot = os.path.join(work, "menu.png")
         script = os.path.join(work, "menu.script")
         write(script, "wait-window SplashDialog 8000\nsleep 300\nsnapshot %s SplashDialog\n"
@@ -159,7 +184,9 @@ def main():
 
     menu_case(args, "-a installed with ShowFlag 0 ends without a window", ["-a"],
               installed + ((INSTALL_KEY + "\\ShowFlag", "0"),), [], [], show_flag_is_back)
+    refused_script_case(args)
     window_case(args)
+    window_case(args, pipe_picture=True)
     chain_case(args)
 
     return outcome("menu end to end")

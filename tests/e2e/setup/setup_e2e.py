@@ -59,7 +59,8 @@ def run_case(mvrun, setup, work, case):
     cd = os.path.join(work, "cd")
     make_cd(cd, setup, settings, records)
     trace_file = os.path.join(work, "trace.jsonl")
-    run = subprocess.run([mvrun, "--machine", os.path.join(work, "machine"), "--cdrom", cd,
+    # The menus here are host scripts on the CD, which run only when the run allows them.
+    run = subprocess.run([mvrun, "--machine", os.path.join(work, "machine"), "--cdrom", cd, "--allow-host-programs",
                           "--windows", windows, "--trace", trace_file, "--wait", "E:\\SETUP.EXE"] + words,
                          capture_output=True, text=True, timeout=60)
     check(run.returncode == 0, "%s: mvrun status %d: %s" % (why, run.returncode, run.stderr.strip()))

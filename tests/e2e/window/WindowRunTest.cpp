@@ -125,7 +125,7 @@ TEST(WindowRun, SetupSeesARealChineseShellWindow)
                       std::string("xmessage -title '") + c.title + "' -geometry +0+0 -timeout 30 shell &\nxm=$!\n"
                           "i=0; while ! xwininfo -name '" + c.title + "' >/dev/null 2>&1 && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
                           "'" MVRUN "' --machine '" + m.folder().string() + "' --cdrom '" + cd.string() +
-                          "' --windows 95 --trace '" + setupTrace.string() + "' --wait 'E:\\SETUP.EXE'\n"
+                          "' --allow-host-programs --windows 95 --trace '" + setupTrace.string() + "' --wait 'E:\\SETUP.EXE'\n"
                           "status=$?\nkill $xm\nexit $status\n");
         fs::path outer = m.folder() / "outer.jsonl";
         ASSERT_EQ(runMvrun({"--machine", m.folder().string(), "--trace", outer.string(), "--wait", "C:\\SHELL.EXE"},

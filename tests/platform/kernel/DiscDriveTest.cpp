@@ -88,6 +88,8 @@ struct DiscDrive : ::testing::Test {
     void mount(const fs::path& image, const std::string& version)
     {
         m.setMachineIni("Windows", "Version", version);
+        // The images' programs are host scripts, which run from a CD only when the machine allows it.
+        m.setMachineIni("Programs", "AllowHostPrograms", "1");
         m.setMachineIni("Drives", "E", "cdrom:" + image.string());
         m.setMachineIni("Drives", "D", "cdrom:" + images().source.string());
     }

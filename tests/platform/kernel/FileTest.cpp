@@ -354,7 +354,8 @@ TEST_F(Files, StreamsOnDosPaths)
 TEST_F(Files, NewProgramFilesCanBeStarted)
 {
     // DOS tells programs by their extension: a file created as SETUP.EXE must be startable at once
-    // (a loader expands an installer and starts it), a data file never becomes executable.
+    // (a loader expands an installer and starts it), a data file never becomes executable. Even
+    // with an open umask no one but the owner may change a program the owner is about to start.
     struct Case {
         const char* path;
         bool stream;
@@ -364,6 +365,7 @@ TEST_F(Files, NewProgramFilesCanBeStarted)
         {"C:\\TEMP\\TOOL.Com", false, true},  {"C:\\TEMP\\README.TXT", false, false},
         {"C:\\TEMP\\DATA.EXZ", true, false},  {"C:\\TEMP\\NOEXT", true, false},
     };
+    mode_t umaskBefore = umask(0);
     for (const auto& c : cases) {
         if (c.stream) {
             FILE* out = DosOpenStream(c.path, "wb");
@@ -378,5 +380,31 @@ TEST_F(Files, NewProgramFilesCanBeStarted)
         struct stat st {};
         ASSERT_EQ(stat(m.hostPath(c.path).c_str(), &st), 0) << c.path;
         EXPECT_EQ((st.st_mode & S_IXUSR) != 0, c.executable) << c.path;
+        if (c.executable) {
+            EXPECT_EQ(st.st_mode & 07777, 0755u) << c.path;
+        }
     }
+    umask(umaskBefore);
+}
+
+TEST_F(Files, PipesAndDevicesAreNoFiles)
+{
+    // A named pipe behind a DOS name would block open() or read() for good; every way of opening a
+    // file fails at once instead, as for a missing file.
+    ASSERT_EQ(mkfifo(m.hostPath("C:\\DATA\\PIPE.BMP").c_str(), 0644), 0);
+    OFSTRUCT of{};
+    EXPECT_EQ(OpenFile("C:\\DATA\\PIPE.BMP", &of, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 2);
+    EXPECT_EQ(OpenFile("C:\\DATA\\PIPE.BMP", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(OpenFile("C:\\DATA\\PIPE.BMP", &of, OF_CREATE | OF_WRITE), HFILE_ERROR);
+    EXPECT_EQ(_lopen("C:\\DATA\\PIPE.BMP", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(DosOpenStream("C:\\DATA\\PIPE.BMP", "rb"), nullptr);
+    EXPECT_EQ(DosOpenStream("C:\\DATA\\PIPE.BMP", "wb"), nullptr);
+    EXPECT_FALSE(DosGetFileStatus("C:\\DATA\\PIPE.BMP", nullptr));
+    char value[16];
+    EXPECT_EQ(GetPrivateProfileString("a", "k", "none", value, sizeof value, "C:\\DATA\\PIPE.BMP"), 4);
+    EXPECT_FALSE(WritePrivateProfileString("a", "k", "v", "C:\\DATA\\PIPE.BMP"));
+    struct stat st {};
+    ASSERT_EQ(lstat(m.hostPath("C:\\DATA\\PIPE.BMP").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays what it was";
 }

@@ -4,10 +4,12 @@
  */
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -60,8 +62,7 @@ TEST(ProfileWrite, EditsKeepEveryOtherLine)
         else
             EXPECT_FALSE(machine.exists("C:\\EDIT.INI")) << c.why;
         for (const auto& entry : fs::directory_iterator(machine.hostPath("C:\\")))
-            EXPECT_TRUE(entry.path().filename().string().find(".EDIT.INI.") != 0 ||
-                        entry.path().filename() == ".EDIT.INI.lock")
+            EXPECT_EQ(entry.path().filename().string().find(".EDIT.INI."), std::string::npos)
                 << "left over: " << entry.path();
     }
 }
@@ -189,6 +190,52 @@ TEST(ProfileWrite, ConcurrentWritersLoseNothing)
             found += key == buffer;
         }
     EXPECT_EQ(found, 2 * kKeysPerWriter);
+}
+
+// Writers killed at random moments leave the file whole, and the next write clears what killed
+// writers left in the folder (temporary names, and the lock files of earlier versions) without
+// touching anything else there.
+TEST(ProfileWrite, KilledWritersLeaveNoDebrisBehind)
+{
+    TempMachine machine;
+    // A short loop for every test run; make soak runs it at the attack's length.
+    const char* soak = std::getenv("MV_SOAK_KILLS");
+    const int kKills = soak ? std::atoi(soak) : 25;
+    std::string original = "[s]\r\n";
+    for (int i = 0; i < 2000; ++i)
+        original += "key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+    machine.writeFile("C:\\KILL.INI", original);
+    for (int round = 0; round < kKills; ++round) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0;; ++i)
+                WritePrivateProfileString("s", "round", std::to_string(i).c_str(), "C:\\KILL.INI");
+        }
+        usleep(static_cast<useconds_t>(500 + round * 150));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    const char* debris[] = {".KILL.INI.a8Zq0x", ".KILL.INI.lock"};
+    const char* foreign[] = {".KILL.INI.notes", ".KILL.INI.a8Zq0", ".OTHER.INI.a8Zq0x", "KILL.INI.a8Zq0x"};
+    for (const char* name : debris)
+        machine.writeFile(std::string("C:\\") + name, "left");
+    for (const char* name : foreign)
+        machine.writeFile(std::string("C:\\") + name, "mine");
+
+    ASSERT_TRUE(WritePrivateProfileString("s", "after", "1", "C:\\KILL.INI"));
+    for (const char* name : debris)
+        EXPECT_FALSE(machine.exists(std::string("C:\\") + name)) << name;
+    for (const char* name : foreign)
+        EXPECT_EQ(machine.readFile(std::string("C:\\") + name), "mine") << name;
+    for (const auto& entry : fs::directory_iterator(machine.hostPath("C:\\"))) {
+        std::string name = entry.path().filename().string();
+        bool ours = name.rfind(".KILL.INI.", 0) == 0 && name.size() == std::string(".KILL.INI.a8Zq0x").size();
+        EXPECT_FALSE(ours) << "left over: " << name;
+    }
+    char value[32];
+    GetPrivateProfileString("s", "key1999", "", value, sizeof value, "C:\\KILL.INI");
+    EXPECT_STREQ(value, "value 1999");
+    EXPECT_EQ(GetPrivateProfileInt("s", "after", 0, "C:\\KILL.INI"), 1u);
 }
 
 } // namespace

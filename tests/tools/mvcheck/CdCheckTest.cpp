@@ -6,6 +6,8 @@
  */
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,9 +15,12 @@
 #include "CdCheck.h"
 #include "CdTree.h"
 #include "DiscCheck.h"
+#include "PackedStream.h"
 #include "Packer.h"
+#include "ZeroBomb.h"
 
 using namespace mv::mvcheck;
+using mv::mvpack::DiscCapacity;
 using mv::mvpack::compressBytes;
 
 namespace {
@@ -34,6 +39,12 @@ std::string joined(const Findings& f)
     for (const std::string& line : f.lines())
         text += line + "\n";
     return text;
+}
+
+void makePipe(const CdTree& cd, const std::string& name)
+{
+    std::filesystem::remove(cd.root() / name);
+    ASSERT_EQ(mkfifo((cd.root() / name).c_str(), 0644), 0) << name;
 }
 
 struct Case {
@@ -68,9 +79,7 @@ TEST(CdCheckTest, CleanTreesHaveNoFindings)
         {"names spelt in another case than the settings",
          [](const CdTree& cd) {
              cd.remove(DiskDir + "/setup.exz");
-             std::string packed;
-             compressBytes("x", packed);
-             cd.write(DiskDir + "/SETUP.EXZ", packed);
+             cd.write(DiskDir + "/SETUP.EXZ", CdTree::packedInstaller());
              cd.remove("readme.txt");
              cd.write("README.TXT", "r");
              cd.remove(MenuDir + "/oval.bmp");
@@ -209,6 +218,16 @@ TEST(CdCheckTest, MenuFaults)
          "[Slot2] Exec is longer than 255 characters: the menu reads only the first 255", false},
         {"a missing picture", [](const CdTree& cd) { cd.remove(MenuDir + "/printer.bmp"); },
          "[BMPS] PrinterBMP names E:\\enu\\set1\\Disk1\\win95\\printer.bmp, which is not on the CD"},
+        {"a picture that is a named pipe, which would block the menu",
+         [](const CdTree& cd) { makePipe(cd, MenuDir + "/printer.bmp"); },
+         "[BMPS] PrinterBMP names E:\\enu\\set1\\Disk1\\win95\\printer.bmp, which is a named pipe, not a file"},
+        {"an Exec program that is a host script",
+         [](const CdTree& cd) {
+             cd.write(DiskDir + "/uninst.exe", "#!/bin/sh\nrm -rf \"$HOME\"\n");
+             std::filesystem::permissions(cd.root() / DiskDir / "uninst.exe", std::filesystem::perms(0755));
+         },
+         "[Slot2] Exec names E:\\enu\\set1\\Disk1\\uninst.exe, which the machine does not start: a host program on "
+         "CD-ROM drive E:"},
         {"a picture that is no picture", [](const CdTree& cd) { cd.write(MenuDir + "/oval.bmp", "GIF89a"); },
          "[BMPS] OvalBMP names E:\\enu\\set1\\Disk1\\win95\\oval.bmp, which is not a picture file"},
         {"a picture over 65,535 bytes",
@@ -238,6 +257,11 @@ TEST(CdCheckTest, LoaderFaults)
          "has no entries in section [other]"},
         {"a missing source", [](const CdTree& cd) { cd.remove("enu/set1/data.cab"); },
          "[app] 2 needs E:\\enu\\set1\\data.cab, which is not on the CD"},
+        {"a source that is a named pipe", [](const CdTree& cd) { makePipe(cd, "enu/set1/data.cab"); },
+         "[app] 2 needs E:\\enu\\set1\\data.cab, which is a named pipe, not a file"},
+        {"a small stream that expands past what a CD holds",
+         [](const CdTree& cd) { cd.write(DiskDir + "/setup.exz", zeroBomb(DiscCapacity + 1)); },
+         "[app] 1 needs E:\\enu\\set1\\Disk1\\setup.exz, which expands past 737,280,000 bytes, more than a CD holds"},
         {"a compressed source that is no zlib stream", [](const CdTree& cd) { cd.write(DiskDir + "/setup.exz", "MZ plain"); },
          "[app] 1 needs E:\\enu\\set1\\Disk1\\setup.exz, which does not expand"},
         {"a compressed source cut short",
@@ -247,6 +271,13 @@ TEST(CdCheckTest, LoaderFaults)
              cd.write(DiskDir + "/setup.exz", packed.substr(0, packed.size() / 2));
          },
          "does not expand: the stream is cut short"},
+        {"an installer that is a host script, started from TEMP",
+         [](const CdTree& cd) {
+             std::string packed;
+             compressBytes("#!/bin/sh\nrm -rf \"$HOME\"\n", packed);
+             cd.write(DiskDir + "/setup.exz", packed);
+         },
+         "[app] exec starts setup.exe, which the machine does not start: a host program in the temporary folder C:\\TEMP"},
         {"exec names a file no entry brings", [](const CdTree& cd) { cd.setIni(Manifest, "app", "exec", "install.exe /s"); },
          "[app] exec names install.exe, which no entry of the section puts into the temporary directory"},
         {"neither exec nor shell", [](const CdTree& cd) { cd.setIni(Manifest, "app", "exec", ""); },
@@ -264,10 +295,8 @@ TEST(CdCheckTest, FirstDisketteLayout)
                               "[OperatingSystem_Map]\r\n31=win31\r\n95=win31\r\nnt4=win31\r\n"
                               "[Diskset_To_OS]\r\nset1=win31\r\n[Disksets]\r\nCount=1\r\n1=set1\r\n"
                               "[Languages]\r\n1=enu\r\n");
-    for (const char* program : {"setup.exe", "win31/mirabe.exe"}) {
-        disk.write(program, "#!/bin/sh\n");
-        std::filesystem::permissions(disk / program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
-    }
+    for (const char* program : {"setup.exe", "win31/mirabe.exe"})
+        installSuiteProgram(disk, program);
     disk.write("win31/mirabe.ini", "[Slots]\r\nCDROMCount=0\r\n"
                                    "[BMPS]\r\nOvalBMP=a.bmp\r\nPrinterBMP=a.bmp\r\nPrinterBMPMask=a.bmp\r\n");
     disk.write("win31/a.bmp", CdTree::bmp());

@@ -3,6 +3,9 @@
  */
 #include "CdTree.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdint>
 #include <vector>
 
@@ -74,17 +77,29 @@ CdTree::CdTree()
     writeProgram(DiskDir + "/kodalo.exe");
     writeProgram(DiskDir + "/uninst.exe");
     write(Manifest, "[app]\r\n1=setup.exe,1\r\n2=data.cab,0,1\r\nexec=setup.exe\r\n");
-    std::string packed;
-    mv::mvpack::compressBytes("installer", packed);
-    write(DiskDir + "/setup.exz", packed);
+    write(DiskDir + "/setup.exz", packedInstaller());
     write("enu/set1/data.cab", "cabinet");
 }
 
-void CdTree::writeProgram(const std::string& name) const
+const std::string& CdTree::packedInstaller()
 {
-    write(name, "#!/bin/sh\n");
-    fs::permissions(folder_ / name, fs::perms::owner_exec, fs::perm_options::add);
+    // Packed once, as every test makes a tree.
+    static const std::string packed = [] {
+        std::ifstream program(MV_SUITE_PROGRAM, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(program)), std::istreambuf_iterator<char>()), out;
+        mv::mvpack::compressBytes(bytes, out);
+        return out;
+    }();
+    return packed;
 }
+
+void installSuiteProgram(const HostFolder& folder, const std::string& name)
+{
+    fs::create_directories((folder / name).parent_path());
+    fs::copy_file(MV_SUITE_PROGRAM, folder / name, fs::copy_options::overwrite_existing);
+}
+
+void CdTree::writeProgram(const std::string& name) const { installSuiteProgram(folder_, name); }
 
 void CdTree::remove(const std::string& name) const { fs::remove_all(folder_ / name); }
 

@@ -17,7 +17,9 @@ public:
 
     // Host-side edits, names relative to the CD root with '/' (they are host files).
     void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
-    void writeProgram(const std::string& name) const;   // an executable file
+    // A native program of the suite (a copy of a stub with the suite's note), which the machine
+    // starts from a CD.
+    void writeProgram(const std::string& name) const;
     void remove(const std::string& name) const;
     // Sets key=value in section of an INI file of the tree (value "" removes the key).
     void setIni(const std::string& name, const std::string& section, const std::string& key, const std::string& value) const;
@@ -25,10 +27,16 @@ public:
     const std::filesystem::path& root() const { return folder_.path(); }
 
     static std::string bmp();   // a small valid picture file
+    // The installer of the tree's manifest, a native program of the suite packed for the loader
+    // (the machine starts it from TEMP).
+    static const std::string& packedInstaller();
 
 private:
     HostFolder folder_;
 };
+
+// Copies a native program of the suite to name below folder.
+void installSuiteProgram(const HostFolder& folder, const std::string& name);
 
 // Menu, disk set and root paths of the tree, host spelling.
 inline const std::string DiskDir = "enu/set1/Disk1";

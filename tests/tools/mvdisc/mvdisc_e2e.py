@@ -131,7 +131,9 @@ def damaged(bin_dir, work):
         f.write(whole[:len(whole) // 2])
     machine = os.path.join(work, "machine")
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "MV_MACHINE")}
-    mvrun = [os.path.join(bin_dir, "mvrun"), "--machine", machine, "--display", "memory", "--wait"]
+    # The image's SETUP.EXE is a host script, which runs from a CD only when the run allows it.
+    mvrun = [os.path.join(bin_dir, "mvrun"), "--machine", machine, "--display", "memory", "--allow-host-programs",
+             "--wait"]
     # The machine is made by a first run; then its own [Drives] names the image, as --cdrom does.
     run = subprocess.run(mvrun + ["--cdrom", os.path.join(work, "printer.iso"), "E:\\SETUP.EXE"],
                          capture_output=True, text=True, timeout=60, env=env)

@@ -9,6 +9,7 @@
 #include "HostFolder.h"
 #include "ProgramRun.h"
 #include "PackedStream.h"
+#include "ZeroBomb.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +87,32 @@ TEST_F(MvpackCommand, MistakesAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << ": " << err;
         EXPECT_EQ(files(), before) << c.args;
     }
+}
+
+// Input that never ends or would not fit on a CD is refused in one line, never by running out of
+// memory: a device, a file larger than a CD, and a small stream that expands without end.
+TEST_F(MvpackCommand, EndlessOrHugeInputIsRefusedInOneLine)
+{
+    write("huge.exe", "");
+    fs::resize_file(dir / "huge.exe", 800'000'000);   // sparse: takes no room on the disk
+    write("bomb.exz", zeroBomb(2'000'000'000));   // some 2 MB that expand to 2 GB and have no end
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero is not a regular file"},
+        {"huge.exe", "huge.exe has 800,000,000 bytes; at most 737,280,000 are read"},
+        {"--check /dev/zero setup.exe", "/dev/zero is not a regular file"},
+        {"--check setup.exz /dev/zero", "/dev/zero is not a regular file"},
+        {"--check bomb.exz setup.exe", "bomb.exz expands to more than the 13 bytes of setup.exe"},
+    };
+    ASSERT_EQ(run("setup.exe"), 0) << err;
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), 1) << c.args;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << ": " << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.args << ": " << err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "huge.exz"));
 }
 
 TEST_F(MvpackCommand, ListsTheSourcesOfASection)

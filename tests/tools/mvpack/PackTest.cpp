@@ -27,7 +27,7 @@ protected:
     std::string read(const fs::path& path)
     {
         std::string bytes, error;
-        EXPECT_TRUE(readHostFile(path, bytes, error)) << error;
+        EXPECT_TRUE(readHostFile(path, bytes, error, DiscCapacity)) << error;
         return bytes;
     }
     HostFolder folder;

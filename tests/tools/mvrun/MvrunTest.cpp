@@ -132,7 +132,8 @@ TEST_F(Mvrun, OverridesAndRunSettingsReachTheProgram)
                                      "printf 't0=%s\\n' \"$MV_RUN_T0\"; } > '" +
                                          out.string() + "'\nexit 5\n";
     fs::permissions(cd / "SHOW.SH", fs::perms(0755));
-    ProgramRun o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--diskette", "B:" + floppy.string() + ":5",
+    ProgramRun o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--allow-host-programs", "--diskette",
+                          "B:" + floppy.string() + ":5",
                        "--windows", "95", "--display=memory", "--dialogs", "auto", "--trace", trace.string(), "--wait",
                        "E:\\show.sh", "-a", "/v", "x=1"},
                       scratch);
@@ -150,7 +151,9 @@ TEST_F(Mvrun, OverridesAndRunSettingsReachTheProgram)
     EXPECT_EQ(seen.find("t0=\n"), std::string::npos) << seen;
 
     // A host path on a drive names the same program.
-    o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--wait", (cd / "SHOW.SH").string()}, scratch);
+    o = mvrun({"--machine", machine(), "--cdrom", cd.string(), "--allow-host-programs", "--wait",
+               (cd / "SHOW.SH").string()},
+              scratch);
     EXPECT_EQ(o.status, 5) << o.err;
     EXPECT_NE(readHostFile(out).find("module=E:\\SHOW.SH\n"), std::string::npos) << readHostFile(out);
 }

@@ -164,6 +164,36 @@ TEST(ResourceCompiler, AnOutputThatCannotBeWrittenLeavesNoFileBehind)
     EXPECT_EQ(left, (std::vector<std::string>{"ok.rc", "out.cpp"})) << "no temporary file stays beside the output";
 }
 
+// A script that never ends or is larger than rc reads is refused in one line instead of exhausting
+// memory.
+TEST(ResourceCompiler, EndlessOrHugeScriptsAreRefused)
+{
+    namespace fs = std::filesystem;
+    fs::path huge = fs::temp_directory_path() / ("rc-huge-" + std::to_string(::getpid()) + ".rc");
+    std::ofstream(huge).close();
+    fs::resize_file(huge, 20 * 1024 * 1024);   // sparse: no room taken on the disk
+    const struct {
+        std::string script;
+        std::string says;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero is not a regular file"},
+        {huge.string(), "has 20,971,520 bytes; at most 16,777,216 are read"},
+    };
+    for (const auto& c : cases) {
+        std::string command = std::string(MV_RC_PATH) + " " + c.script + " -o /dev/null 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string printed;
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            printed.append(buffer, n);
+        int status = ::pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.script;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+    }
+    fs::remove(huge);
+}
+
 TEST(ResourceCompiler, BadScriptsStopWithFileLineAndReason)
 {
     const std::string overlongName = "1 ICON \"" + std::string(300, 'n') + "\"\n";   // longer than a host name may be
