@@ -301,6 +301,9 @@ TEST_P(BackendOnXvfb, RaiseAndShowWorkOnAnotherProgramsWindow)
             ids.push_back(t.id);
         return ids;
     };
+    // A window manager may stack a new window below the focused one of another program, so ours is
+    // raised on purpose before the other one is raised over it.
+    backend->raise(ours, false);
     ASSERT_TRUE(eventually([&] { return order() == std::vector<mv::display::NativeWindow>{ours, theirs}; }));
 
     backend->raiseForeign(theirs, true);
