@@ -43,11 +43,33 @@ std::string windowText(HWND hwnd)
     return std::string(text, length > 0 ? length : 0);
 }
 
+// A control's text as the trace shows it: an icon or picture named by number in the template keeps
+// that number as its text, which the trace writes as "#id", the resource name. Windows keeps the
+// number as 0xFFFF and the id in the wide text; Wine keeps the Windows 3.1 form, 0xFF and the id's
+// two bytes, in the ANSI text.
+std::string controlText(HWND control)
+{
+    constexpr WCHAR WideOrdinalMark = 0xFFFF;
+    constexpr BYTE AnsiOrdinalMark = 0xFF;
+    unsigned id = 0;
+    WCHAR wide[3] = {};
+    std::string text = windowText(control);
+    if (GetWindowTextW(control, wide, 3) >= 2 && wide[0] == WideOrdinalMark)
+        id = wide[1];
+    else if (text.size() >= 2 && static_cast<BYTE>(text[0]) == AnsiOrdinalMark)
+        id = static_cast<BYTE>(text[1]) | (text.size() > 2 ? static_cast<BYTE>(text[2]) << 8 : 0);
+    else
+        return text;
+    char name[8];
+    wsprintfA(name, "#%u", id);
+    return name;
+}
+
 // The dialog's controls in the order of its template, which is the order of its child windows.
 void collectTexts(HWND dialog, DialogRun& run)
 {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        run.texts.push_back(windowText(child));
+        run.texts.push_back(controlText(child));
 }
 
 // Modeless dialogs that exist, each run until its window is destroyed.

@@ -24,8 +24,9 @@ LRESULT CALLBACK afterWindowProc(int code, WPARAM wParam, LPARAM lParam)
         if (!GetWindowTextA(call->hwnd, caption, sizeof caption))
             caption[0] = '\0';
         GetWindowRect(call->hwnd, &rect);
-        // Windows the system makes for the thread (the input method's) are not the program's.
-        if (lstrcmpiA(className, "IME") != 0)
+        // Windows that the system makes in the thread (the input method's, COM's message windows)
+        // are not the program's: they are not children of the desktop, or belong to the input method.
+        if (GetAncestor(call->hwnd, GA_PARENT) == GetDesktopWindow() && lstrcmpiA(className, "IME") != 0)
             trace::Event("window").str("class", className).str("caption", caption).rect("rect", rect).emit();
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
