@@ -1,7 +1,7 @@
 /*
  * ProgramEntry.cpp -- the entry of every program of the suite built for Windows: names the program
- * in the trace, finds the previous instance that Win32 does not report, calls the program's WinMain
- * and traces its exit code.
+ * in the trace, finds the previous instance that Win32 does not report, gives mouse capture its
+ * Windows 3.1 meaning, calls the program's WinMain and traces its exit code.
  */
 #include <cctype>
 
@@ -41,6 +41,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
     mv::trace::setProgramName(module);
     HINSTANCE previous = mv::win32::previousInstance(instance, module);
     mv::win32::traceNewWindows();
+    mv::win32::keepCaptureGlobal();
     int result = ProgramWinMain(instance, previous, commandLine, show);
     mv::trace::Event("exit").num("code", result).emit();
     return result;

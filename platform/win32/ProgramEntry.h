@@ -16,6 +16,8 @@ std::string moduleName();
 HINSTANCE previousInstance(HINSTANCE instance, const std::string& module);
 // From now on, every top-level window this thread creates leaves a "window" line in the trace.
 void traceNewWindows();
+// From now on, a window that holds the mouse capture hears of the pointer leaving it, as in Windows 3.1.
+void keepCaptureGlobal();
 // Whether modal dialogs and message boxes are answered with their default button (MV_DIALOGS=auto).
 bool autoDialogs();
 

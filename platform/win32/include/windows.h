@@ -5,7 +5,8 @@
  *
  * The programs are written against Windows 3.1. Where Win32 kept a call with another meaning
  * (GetVersion reports 4.0 where a Windows 3.1 program saw 3.95; GetDriveType takes a root path
- * instead of a drive index), the Windows 3.1 name is sent to a function of this layer. Where the
+ * instead of a drive index; the mouse capture no longer sees moves outside the window), the
+ * Windows 3.1 name is sent to a function of this layer. Where the
  * program's call should leave a line in the trace (MV_TRACE), it is sent to the traced form, which
  * calls Win32 and writes the line. WinMain is renamed so that the layer's own entry runs first: it
  * finds the previous instance, which Win32 always reports as NULL.
@@ -23,6 +24,9 @@
 #undef GetDriveType
 #define GetVersion Win16GetVersion
 #define GetDriveType Win16GetDriveType
+#ifndef MV_WIN32_LAYER
+#define SetCapture Win16SetCapture
+#endif
 /* Win32 keeps MakeProcInstance only as an expression; a statement of it should not be a warning. */
 #undef FreeProcInstance
 #define FreeProcInstance(lpProc) ((void)(lpProc))
@@ -35,6 +39,9 @@ MV_BEGIN_DECLS
 
 /* The program's WinMain, called by the layer's entry with the Windows 3.1 hPrevInstance. */
 int PASCAL ProgramWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+
+/* SetCapture with the capture holding every mouse move, as in Windows 3.1 (Capture.cpp). */
+HWND WINAPI Win16SetCapture(HWND hwnd);
 
 /* The traced calls: each does what the Win32 call does and appends its event to the trace. */
 BOOL WINAPI TracedMessageBeep(UINT uType);
