@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark binary of the build (build/bench/bench_*), one after the other, then the timed
-# preview of the demo CD (preview.sh).
+# preview of the demo CD (preview.sh) and the start-up comparison of the Windows programs under Wine
+# (wine_startup.py).
 #   MV_BUILD_DIR   the build folder (default: build/ of the repository)
 # Further arguments go to every binary (for example --benchmark_filter=Profile).
 set -euo pipefail
@@ -20,3 +21,8 @@ for bench in "${benches[@]}"; do
 done
 echo "== preview"
 bash "$root/bench/preview.sh"
+# The Windows build under Wine against our platform, when the build made the Windows programs.
+if [ -x "$build/windows/bin/SETUP.EXE" ] && command -v wine >/dev/null; then
+  echo "== wine_startup"
+  python3 "$root/bench/wine_startup.py" --build "$build"
+fi

@@ -1,6 +1,7 @@
 /*
- * TracedCalls.cpp -- the calls whose outcome the trace records: beeps, program starts, documents
- * opened through their association, and message boxes. Each does what Win32 does and appends the
+ * TracedCalls.cpp -- the calls whose outcome the trace records: beeps, program starts and message
+ * boxes (documents opened through their association are in TracedShellExecute.cpp, so that only the
+ * programs that open documents load the shell's DLL). Each does what Win32 does and appends the
  * event with the same fields as the Linux layer.
  *
  * With MV_DIALOGS=auto a message box is not shown: it is answered with its default button at once,
@@ -43,20 +44,6 @@ UINT WINAPI TracedWinExec(LPCSTR lpCmdLine, UINT nCmdShow)
 {
     UINT result = WinExec(lpCmdLine, nCmdShow);
     mv::trace::Event("winexec").str("cmd", lpCmdLine ? lpCmdLine : "").num("show", nCmdShow).num("result", result).emit();
-    return result;
-}
-
-HINSTANCE WINAPI TracedShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
-                                    LPCSTR lpDirectory, int nShowCmd)
-{
-    HINSTANCE result = ShellExecuteA(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
-    mv::trace::Event("shellexecute")
-        .str("verb", lpOperation ? lpOperation : "")
-        .str("file", lpFile ? lpFile : "")
-        .str("dir", lpDirectory ? lpDirectory : "")
-        .num("show", nShowCmd)
-        .num("result", reinterpret_cast<intptr_t>(result))
-        .emit();
     return result;
 }
 

@@ -138,7 +138,16 @@ class Screen:
 
     def snapshot(self, path, left, top, right, bottom):
         """Writes the rectangle of the screen as an RGB PNG; the rows of pixels it holds."""
-        width, height = right - left, bottom - top
+        rows = self.grab(left, top, right - left, bottom - top)
+        write_png(path, right - left, bottom - top, rows)
+        return rows
+
+    def pixel(self, x, y):
+        """(r, g, b) of one point of the screen."""
+        return tuple(self.grab(x, y, 1, 1)[0])
+
+    def grab(self, left, top, width, height):
+        """Rows of RGB bytes of a rectangle of the screen (a 24-bit display keeps 32-bit pixels)."""
         root = self.x11.XDefaultRootWindow(self.dpy)
         image = self.x11.XGetImage(self.dpy, root, left, top, width, height, 0xFFFFFFFF, self.ZPIXMAP)
         if not image:
@@ -151,7 +160,6 @@ class Screen:
             rows.append(bytes(b for x in range(width) for b in (line[4 * x + 2], line[4 * x + 1], line[4 * x])))
         self.x11.XFree(img.data)
         self.x11.XFree(image)
-        write_png(path, width, height, rows)
         return rows
 
     def close(self):
