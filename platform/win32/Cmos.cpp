@@ -18,13 +18,14 @@ constexpr DWORDLONG BaseKB = 640;
 constexpr DWORDLONG FirstMegabyteKB = 1024;
 constexpr DWORDLONG MaxRecordedKB = 0xFFFF;
 
+// GlobalMemoryStatus (not the Ex form, which Windows 98 and NT 4.0 lack) stops counting at 4 GB,
+// far above the 64 MB that the two bytes hold.
 WORD extendedKB()
 {
-    MEMORYSTATUSEX status = {};
+    MEMORYSTATUS status = {};
     status.dwLength = sizeof status;
-    if (!GlobalMemoryStatusEx(&status))
-        return 0;
-    DWORDLONG totalKB = status.ullTotalPhys / 1024;
+    GlobalMemoryStatus(&status);
+    DWORDLONG totalKB = status.dwTotalPhys / 1024;
     return static_cast<WORD>(std::min(totalKB > FirstMegabyteKB ? totalKB - FirstMegabyteKB : 0, MaxRecordedKB));
 }
 
