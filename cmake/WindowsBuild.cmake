@@ -8,6 +8,8 @@ set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 
 add_link_options(-static -static-libgcc -static-libstdc++)
+# Release programs go onto the CD without their symbols (a third of their size).
+add_link_options($<$<CONFIG:Release>:-s>)
 
 include(MvProgram)
 

@@ -5,7 +5,8 @@ for Windows, under Wine, in lockstep. Every step must leave the same trace event
 the same state behind: the registry values and string variables written and the files expanded into
 TEMP. The steps: setup's choice for each Windows version and language, the menu's switch actions and
 refusals, one scripted click on the menu (the loader expands the installer into TEMP and starts
-it), the loader on its own, and under Wine the second start of a running menu.
+it), the loader on its own, and under Wine the second start of a running menu. First of all, every
+Windows program must name itself in its version resource as the suite's module it is.
 
 The differences between the hosts that are not faults are listed in docs/windows-and-wine.md; this
 script leaves out exactly those (see comparable()).
@@ -61,8 +62,8 @@ def comparable(events):
     for i, e in enumerate(events):
         if e["ev"] == "window" and e["class"] == "#32770":
             continue
-        if e["ev"] == "winexec" and any(later["ev"] == "shellexecute" and later["pid"] == e["pid"]
-                                        for later in events[i + 1:i + 2]):
+        following = next((later for later in events[i + 1:] if later["pid"] == e["pid"]), None)
+        if e["ev"] == "winexec" and following and following["ev"] == "shellexecute":
             continue
         if e["prog"] == "MVVIEW" and e["ev"] == "messagebox":
             e = dict(e, caption=e["caption"].upper())
@@ -160,6 +161,14 @@ class WineHost:
         subprocess.run(["bash", os.path.join(args.examples, "demo-cd", "assemble.sh"), "--windows",
                         args.windows_bin, args.bin, self.cd], check=True, timeout=60)
         self.wine = WinePrefix()
+        self.keeper = self.screen = None
+        try:
+            self._prepare(args)
+        except BaseException:
+            self.close()
+            raise
+
+    def _prepare(self, args):
         self.wine.mount_cdrom(self.cd)
         # The demo viewer opens .txt documents, as on the demo machine.
         shutil.copy(os.path.join(args.windows_bin, "MVVIEW.EXE"), self.wine.c("windows", "MVVIEW.EXE"))
@@ -260,9 +269,37 @@ class WineHost:
         return self.wine.c("TEMP", *name)
 
     def close(self):
-        self.screen.close()
-        self.keeper.kill()
+        if self.screen:
+            self.screen.close()
+        if self.keeper:
+            self.keeper.kill()
         self.wine.close()
+
+
+def version_strings(exe):
+    """The texts of the StringFileInfo block of a Windows executable: {name: value}."""
+    with open(exe, "rb") as f:
+        data = f.read()
+    values = {}
+    for name in ("CompanyName", "ProductName", "InternalName", "OriginalFilename"):
+        key = (name + "\0").encode("utf-16-le")
+        at = data.find(key)
+        if at >= 0:
+            start = at + len(key)
+            start += (4 - start % 4) % 4   # the value starts on a 32-bit boundary
+            end = data.find(b"\0\0", start)
+            end += (end - start) % 2
+            values[name] = data[start:end].decode("utf-16-le")
+    return values
+
+
+def check_version_resources(windows_bin):
+    """Each program says in its version resource that it is the suite's own module of that name."""
+    for module in ("SETUP", "MIRABE", "KODALO", "INSTALL", "UNINST", "MVVIEW"):
+        got = version_strings(os.path.join(windows_bin, module + ".EXE"))
+        want = {"CompanyName": "Morvane", "ProductName": "MV Inkora CD start-up suite",
+                "InternalName": module, "OriginalFilename": module + ".EXE"}
+        check(got == want, "%s.EXE: version resource %s" % (module, got))
 
 
 def temp_files(host):
@@ -300,6 +337,7 @@ def main():
         parser.add_argument(option, required=True)
     parser.add_argument("--shots")
     args = parser.parse_args()
+    check_version_resources(args.windows_bin)
     with tempfile.TemporaryDirectory(prefix="mv-e2e-wine-") as work:
         shots = args.shots or work
         os.makedirs(shots, exist_ok=True)

@@ -35,9 +35,10 @@ def start_xvfb(width, height):
 
 
 class WinePrefix:
-    """A Wine prefix made for one run of a test: 32-bit, its own X server, no Mono or Gecko prompts,
-    TEMP at C:\\TEMP as on the machines of mvrun, and a persistent wineserver so that the programs of
-    one case do not each start a new one."""
+    """A Wine prefix made for one run of a test: 32-bit, its own X server, no Mono or Gecko prompts
+    and no menu entries written into the user's desktop, TEMP at C:\\TEMP as on the machines of
+    mvrun, and a persistent wineserver so that the programs of one case do not each start a new
+    one."""
 
     def __init__(self, width=640, height=480):
         self.root = tempfile.mkdtemp(prefix="mv-wine-")
@@ -45,7 +46,14 @@ class WinePrefix:
         self.xvfb, self.display = start_xvfb(width, height)
         self.env = {k: v for k, v in os.environ.items() if not k.startswith("MV_") and k != "WINEPREFIX"}
         self.env.update({"WINEPREFIX": self.prefix, "WINEARCH": "win32", "WINEDEBUG": "-all",
-                         "WINEDLLOVERRIDES": "mscoree,mshtml=", "DISPLAY": self.display})
+                         "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=", "DISPLAY": self.display})
+        try:
+            self._make()
+        except BaseException:
+            self.close()
+            raise
+
+    def _make(self):
         os.makedirs(self.prefix)
         subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60)
         subprocess.run(["wineboot", "-i"], env=self.env, check=True, timeout=300,
