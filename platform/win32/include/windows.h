@@ -6,10 +6,10 @@
  * The programs are written against Windows 3.1. Where Win32 kept a call with another meaning
  * (GetVersion reports 4.0 where a Windows 3.1 program saw 3.95; GetDriveType takes a root path
  * instead of a drive index; the mouse capture no longer sees moves outside the window), the
- * Windows 3.1 name is sent to a function of this layer. Where the
- * program's call should leave a line in the trace (MV_TRACE), it is sent to the traced form, which
- * calls Win32 and writes the line. WinMain is renamed so that the layer's own entry runs first: it
- * finds the previous instance, which Win32 always reports as NULL.
+ * Windows 3.1 name is sent to a function of this layer. Where the program's call should leave a
+ * line in the trace (MV_TRACE), it is sent to the traced form, which calls Win32 and writes the
+ * line. WinMain is renamed so that the layer's own entry runs first: it finds the previous instance,
+ * which Win32 always reports as NULL.
  *
  * MV_WIN32_LAYER is defined only while this folder itself is compiled, so that the layer reaches the
  * real Win32 calls under their own names.
