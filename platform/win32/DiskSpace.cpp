@@ -1,6 +1,7 @@
 /*
  * DiskSpace.cpp -- the DOS free-space call on Win32's byte counts, in the same 16-bit fields as the
- * Linux layer fills (kernel/DiskFree.h). Win32 already reports no free space on a CD.
+ * Linux layer fills (kernel/DiskFree.h). A CD has no free space, whatever a drive that only stands
+ * for one (Wine's, a folder) reports.
  */
 #include <windows.h>
 
@@ -15,6 +16,8 @@ BOOL WINAPI DosGetDiskFree(int nDrive, DOSDISKFREE* lpFree)
     ULARGE_INTEGER available, total;
     if (!GetDiskFreeSpaceExA(nDrive == 0 ? nullptr : root, &available, &total, nullptr))
         return FALSE;
+    if (GetDriveTypeA(nDrive == 0 ? nullptr : root) == DRIVE_CDROM)
+        available.QuadPart = 0;
     *lpFree = mv::kernel::diskFreeOf(total.QuadPart, available.QuadPart);
     return TRUE;
 }

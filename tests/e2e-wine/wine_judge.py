@@ -5,8 +5,9 @@ for Windows, under Wine, in lockstep. Every step must leave the same trace event
 the same state behind: the registry values and string variables written and the files expanded into
 TEMP. The steps: setup's choice for each Windows version and language, the menu's switch actions and
 refusals, one scripted click on the menu (the loader expands the installer into TEMP and starts
-it), the loader on its own, and under Wine the second start of a running menu. First of all, every
-Windows program must name itself in its version resource as the suite's module it is.
+it), the loader on its own, and under Wine the second start of a running menu and a probe of the
+layer's services that the CD does not show (LayerProbe.cpp). First of all, every Windows program
+must name itself in its version resource as the suite's module it is.
 
 The differences between the hosts that are not faults are listed in docs/windows-and-wine.md; this
 script leaves out exactly those (see comparable()).
@@ -232,6 +233,19 @@ class WineHost:
         exits = [e["code"] for e in self.wait_for_programs(first) if e["prog"] == "MIRABE" and e["ev"] == "exit"]
         check(exits == [0], "wine: the first menu did not close: %s" % exits)
 
+    def probe_layer(self, windows_bin):
+        """The layer's services that the CD does not show on its own, through LayerProbe.cpp."""
+        os.makedirs(self.wine.c("PROBE"), exist_ok=True)
+        shutil.copy(os.path.join(windows_bin, "LAYERPROBE.EXE"), self.wine.c("LAYERPROBE.EXE"))
+        out = os.path.join(self.work, "probe.txt")
+        self.wine.wine(["C:\\LAYERPROBE.EXE", self.wine.windows_path(out)])
+        got = {}
+        if os.path.exists(out):
+            with open(out) as lines:
+                got = dict(line.rstrip("\n").split("=", 1) for line in lines if "=" in line)
+        for name, want in LAYER_PROBE.items():
+            check(got.get(name) == want, "layer probe: %s is %s, expected %s" % (name, got.get(name), want))
+
     def wait_for(self, trace, found, seconds=30):
         deadline = time.time() + seconds
         while time.time() < deadline:
@@ -274,6 +288,23 @@ class WineHost:
         if self.keeper:
             self.keeper.kill()
         self.wine.close()
+
+
+# What the layer probe (LayerProbe.cpp) must write: the Windows 3.1 and DOS meaning of each service.
+LAYER_PROBE = {
+    "change_other_drive": "1", "current_drive": "3", "current_directory": "C:\\PROBE",
+    "e_directory": "E:\\ENU", "small_buffer": "0", "make_nested": "0", "remove_current": "0",
+    "remove_sub": "1",
+    "set_time": "1", "get_time": "1", "date": "10819", "time": "8355", "status": "1", "size": "5",
+    "attributes": "32", "status_date": "10819", "wildcard": "0", "read_only": "1",
+    "attributes_read_only": "33", "delete_read_only": "0", "delete": "1", "status_deleted": "0",
+    "directory_attributes": "16",
+    "type_c": "3", "type_e": "4", "type_q": "0", "parameters_c": "1", "device_c": "5", "parameters_e": "0",
+    "cdrom_e": "1", "signature": str(0xADAD), "cdrom_c": "0", "free_c": "1", "bytes_per_sector": "512",
+    "free_e": "0",
+    "environment_hidden": "0", "environment_temp": "1", "cmos_base": "640", "cmos_extended_nonzero": "1",
+    "extent_nonzero": "1",
+}
 
 
 def version_strings(exe):
@@ -347,6 +378,7 @@ def main():
             for step in STEPS:
                 judge_step((linux, wine), step, shots)
             wine.second_start()
+            wine.probe_layer(args.windows_bin)
         finally:
             wine.close()
     for failure in failures:

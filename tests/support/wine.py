@@ -65,6 +65,10 @@ class WinePrefix:
             "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]", '"Managed"="N"', '"Decorated"="N"',
             "[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]", '"e:"="cdrom"',
         ])
+        # Wine's mount manager reads the drive types when it starts: start its services again.
+        subprocess.run(["wineserver", "-k"], env=self.env, timeout=60)
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=60)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60)
 
     def c(self, *parts):
         """The host path of a path on drive C:."""
