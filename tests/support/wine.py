@@ -47,11 +47,20 @@ class WinePrefix:
         self.env = {k: v for k, v in os.environ.items() if not k.startswith("MV_") and k != "WINEPREFIX"}
         self.env.update({"WINEPREFIX": self.prefix, "WINEARCH": "win32", "WINEDEBUG": "-all",
                          "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=", "DISPLAY": self.display})
+        self._watch()
         try:
             self._make()
         except BaseException:
             self.close()
             raise
+
+    def _watch(self):
+        """A watchdog that ends the prefix's programs and the X server when this process ends
+        without closing them (killed by a test timeout), so that nothing of the run stays behind."""
+        script = ('while kill -0 %d 2>/dev/null; do sleep 2; done; wineserver -k; kill %d; rm -rf "%s"'
+                  % (os.getpid(), self.xvfb.pid, self.root))
+        subprocess.Popen(["sh", "-c", script], env=self.env, start_new_session=True,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _make(self):
         os.makedirs(self.prefix)
