@@ -20,7 +20,7 @@ foreach(program setup kodalo mirabe)
 endforeach()
 add_subdirectory(examples/demo-cd)
 
-# A probe of the layer's services for the Wine judge (tests/e2e-wine), not a program of the suite.
-add_executable(layerprobe WIN32 tests/e2e-wine/LayerProbe.cpp $<TARGET_OBJECTS:mvwinmain>)
+# A probe of the layer's services for the Wine judge (tests/e2e/wine), not a program of the suite.
+add_executable(layerprobe WIN32 tests/e2e/wine/LayerProbe.cpp $<TARGET_OBJECTS:mvwinmain>)
 set_target_properties(layerprobe PROPERTIES OUTPUT_NAME LAYERPROBE SUFFIX .EXE)
 target_link_libraries(layerprobe PRIVATE mvplatform)

@@ -38,11 +38,11 @@ bool autoDialogs()
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
 {
     std::string module = mv::win32::moduleName();
-    mv::trace::setProgramName(module);
+    mv::kernel::setTraceProgramName(module);
     HINSTANCE previous = mv::win32::previousInstance(instance, module);
     mv::win32::traceNewWindows();
     mv::win32::keepCaptureGlobal();
     int result = ProgramWinMain(instance, previous, commandLine, show);
-    mv::trace::Event("exit").num("code", result).emit();
+    mv::kernel::TraceEvent("exit").num("code", result).emit();
     return result;
 }

@@ -7,11 +7,11 @@
 
 #include <windows.h>
 
-namespace mv::trace {
+namespace mv::kernel {
 
-int64_t processId() { return GetCurrentProcessId(); }
+int64_t traceProcessId() { return GetCurrentProcessId(); }
 
-void appendLine(const std::string& file, const std::string& line)
+void appendTraceLine(const std::string& file, const std::string& line)
 {
     HANDLE handle = CreateFileA(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -22,4 +22,4 @@ void appendLine(const std::string& file, const std::string& line)
     CloseHandle(handle);
 }
 
-} // namespace mv::trace
+} // namespace mv::kernel

@@ -36,14 +36,18 @@ int defaultAnswer(UINT type)
 
 BOOL WINAPI TracedMessageBeep(UINT uType)
 {
-    mv::trace::Event("beep").num("type", uType).emit();
+    mv::kernel::TraceEvent("beep").num("type", uType).emit();
     return MessageBeep(uType);
 }
 
 UINT WINAPI TracedWinExec(LPCSTR lpCmdLine, UINT nCmdShow)
 {
     UINT result = WinExec(lpCmdLine, nCmdShow);
-    mv::trace::Event("winexec").str("cmd", lpCmdLine ? lpCmdLine : "").num("show", nCmdShow).num("result", result).emit();
+    mv::kernel::TraceEvent("winexec")
+        .str("cmd", lpCmdLine ? lpCmdLine : "")
+        .num("show", nCmdShow)
+        .num("result", result)
+        .emit();
     return result;
 }
 
@@ -51,7 +55,7 @@ int WINAPI TracedMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uTy
 {
     int result = autoDialogs() ? defaultAnswer(uType) : MessageBoxA(hWnd, lpText, lpCaption, uType);
     // A null caption shows "Error", and the trace says what was shown.
-    mv::trace::Event("messagebox")
+    mv::kernel::TraceEvent("messagebox")
         .str("text", lpText ? lpText : "")
         .str("caption", lpCaption ? lpCaption : "Error")
         .num("style", uType)

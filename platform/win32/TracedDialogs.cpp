@@ -91,7 +91,7 @@ void forgetModeless(const DialogRun* run)
 
 void traceDialog(const DialogRun& run, INT_PTR result)
 {
-    mv::trace::Event("dialog")
+    mv::kernel::TraceEvent("dialog")
         .num("id", run.templateId)
         .str("caption", run.caption)
         .strings("texts", run.texts)

@@ -10,7 +10,7 @@ HINSTANCE WINAPI TracedShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile
                                     LPCSTR lpDirectory, int nShowCmd)
 {
     HINSTANCE result = ShellExecuteA(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
-    mv::trace::Event("shellexecute")
+    mv::kernel::TraceEvent("shellexecute")
         .str("verb", lpOperation ? lpOperation : "")
         .str("file", lpFile ? lpFile : "")
         .str("dir", lpDirectory ? lpDirectory : "")

@@ -16,7 +16,7 @@ LRESULT CALLBACK afterWindowProc(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (code == HC_ACTION && call->message == WM_CREATE && call->lResult != -1 &&
-        !(GetWindowLongA(call->hwnd, GWL_STYLE) & WS_CHILD) && trace::enabled()) {
+        !(GetWindowLongA(call->hwnd, GWL_STYLE) & WS_CHILD) && kernel::traceEnabled()) {
         char className[256], caption[256];
         RECT rect = {};
         if (!GetClassNameA(call->hwnd, className, sizeof className))
@@ -27,7 +27,7 @@ LRESULT CALLBACK afterWindowProc(int code, WPARAM wParam, LPARAM lParam)
         // Windows that the system makes in the thread (the input method's, COM's message windows)
         // are not the program's: they are not children of the desktop, or belong to the input method.
         if (GetAncestor(call->hwnd, GA_PARENT) == GetDesktopWindow() && lstrcmpiA(className, "IME") != 0)
-            trace::Event("window").str("class", className).str("caption", caption).rect("rect", rect).emit();
+            kernel::TraceEvent("window").str("class", className).str("caption", caption).rect("rect", rect).emit();
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -36,7 +36,7 @@ LRESULT CALLBACK afterWindowProc(int code, WPARAM wParam, LPARAM lParam)
 
 void traceNewWindows()
 {
-    if (trace::enabled())
+    if (kernel::traceEnabled())
         SetWindowsHookExA(WH_CALLWNDPROCRET, afterWindowProc, nullptr, GetCurrentThreadId());
 }
 
