@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 WERROR_FLAG ?=
 test: WERROR_FLAG = -DMV_WERROR=ON
 
-.PHONY: all deps build build-asan test test-unit test-asan soak demo bench fuzz clean
+.PHONY: all deps build build-asan test test-unit test-asan soak demo windows demo-cd bench fuzz clean
 
 all: build
 
@@ -39,6 +39,17 @@ soak: build
 demo: build
 	@bash examples/demo.sh
 
+# The programs as 32-bit Windows programs (build-windows/bin), through the toolchain file.
+windows: deps
+	@cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+		$(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-windows -j$(JOBS)
+
+# The demo CD with the Windows programs and AUTORUN.INF, for a real PC (the packer comes from build/).
+demo-cd: build windows
+	@bash examples/demo-cd/assemble.sh --windows build-windows/bin build/bin build-windows/demo-cd
+	@echo "demo-cd: the CD for a real PC is in build-windows/demo-cd"
+
 bench: build
 	@bash bench/run.sh
 
@@ -54,4 +65,4 @@ fuzz: deps
 	@bash tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows

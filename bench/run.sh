@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the build (build/bench/bench_*, then the whole-process timings of
-# many_files.sh and startup.sh with hyperfine, then the timed preview of the demo CD, preview.sh),
-# keeps their JSON in build/bench-results, and ends with the table of goals (ratios.py): each
-# subject over the anchor that ran beside it. Fails when the preview takes longer than its limit.
+# many_files.sh and startup.sh with hyperfine, then the timed preview of the demo CD, preview.sh, and
+# the start-up comparison of the Windows programs under Wine, wine_startup.py), keeps their JSON in
+# build/bench-results, and ends with the table of goals (ratios.py): each subject over the anchor
+# that ran beside it. Fails when the preview takes longer than its limit.
 #   MV_BUILD_DIR   the build folder (default: build/ of the repository)
 # Further arguments go to every benchmark binary (for example --benchmark_filter=Profile).
 set -euo pipefail
@@ -32,5 +33,10 @@ done
 echo "== preview"
 preview=0
 bash "$root/bench/preview.sh" || preview=$?
+# The Windows build under Wine against our platform, when the build made the Windows programs.
+if [ -x "$build/windows/bin/SETUP.EXE" ] && command -v wine >/dev/null; then
+  echo "== wine_startup"
+  python3 "$root/bench/wine_startup.py" --build "$build"
+fi
 python3 "$root/bench/ratios.py" "$results"
 exit "$preview"

@@ -151,7 +151,7 @@ static int CopyThroughBlock(HFILE in, HFILE out)
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, COPY_BLOCK);
     if (!block)
         return 0;
-    LPBYTE data = (LPBYTE)GlobalLock(block);
+    LPSTR data = (LPSTR)GlobalLock(block);
     int copied = data != NULL;
     /* A read shorter than a whole piece (0 included) is the last one. */
     UINT got = COPY_PIECE;

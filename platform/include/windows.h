@@ -20,6 +20,7 @@
 #include "mv/win_gdi.h"
 #include "mv/win_user.h"
 #include "mv/win_shell.h"
+#include "mv/win_win16.h"
 #include "mv/win_dos.h"
 
 #endif

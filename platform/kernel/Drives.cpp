@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include "kernel/DiskFree.h"
 #include "kernel/ImageDrives.h"
 #include "kernel/Machine.h"
 #include "kernel/Process.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int DriveCount = 26;            // A to Z
 constexpr WORD CdromSignature = 0xADAD;   // what the CD-ROM extension puts in BX when it is loaded
 constexpr WORD SectorSize = 512;
-constexpr WORD MaxClusters = 0xFFFF;      // what the 16-bit cluster fields hold
-constexpr WORD MaxSectorsPerCluster = 64; // 32 KB clusters: the largest a 16-bit FAT volume has
 
 // The formatted geometry of the diskettes that DOS device types name.
 struct Diskette {
@@ -172,16 +171,6 @@ BOOL WINAPI DosGetDiskFree(int nDrive, DOSDISKFREE* lpFree)
     // A CD cannot be written to, whatever the host folder behind it allows.
     if (drive->kind == DriveKind::Cdrom)
         available = 0;
-    // The smallest cluster that lets the cluster count fit 16 bits, so that the total comes out
-    // right to within one cluster up to 2 GB; larger drives report the largest 16-bit volume.
-    WORD sectorsPerCluster = 1;
-    while (sectorsPerCluster < MaxSectorsPerCluster && total / (uint64_t(sectorsPerCluster) * SectorSize) > MaxClusters)
-        sectorsPerCluster = static_cast<WORD>(sectorsPerCluster * 2);
-    uint64_t clusterBytes = uint64_t(sectorsPerCluster) * SectorSize;
-    lpFree->bytesPerSector = SectorSize;
-    lpFree->sectorsPerCluster = sectorsPerCluster;
-    lpFree->totalClusters = static_cast<WORD>(std::min<uint64_t>(total / clusterBytes, MaxClusters));
-    lpFree->availableClusters =
-        static_cast<WORD>(std::min<uint64_t>(available / clusterBytes, lpFree->totalClusters));
+    *lpFree = diskFreeOf(total, available);
     return TRUE;
 }

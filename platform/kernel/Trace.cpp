@@ -1,15 +1,8 @@
 /*
- * Trace.cpp -- writes the run trace (see Trace.h).
- *
- * The file is opened with O_APPEND for every line: processes of one run share it, and an appended
- * write of one short line is placed whole at the end by the kernel.
+ * Trace.cpp -- builds the lines of the run trace (see Trace.h). The same code builds them in the
+ * Windows build; only writing a line is the host's (TraceSink.cpp).
  */
 #include "kernel/Trace.h"
-
-#include <mvplatform.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -97,8 +90,9 @@ TraceEvent::TraceEvent(std::string_view name) : on_(traceEnabled())
 {
     if (!on_)
         return;
-    line_ = "{\"t\":" + std::to_string(runMilliseconds()) + ",\"pid\":" + std::to_string(getpid()) +
-            ",\"prog\":" + jsonString(state().program) + ",\"ev\":" + jsonString(name);
+    line_ = "{\"t\":" + std::to_string(runMilliseconds()) + ",\"pid\":" +
+            std::to_string(traceProcessId()) + ",\"prog\":" + jsonString(state().program) +
+            ",\"ev\":" + jsonString(name);
 }
 
 void TraceEvent::key(std::string_view name)
@@ -165,15 +159,8 @@ void TraceEvent::emit()
     if (!on_)
         return;
     line_ += "}\n";
-    int fd = ::open(state().file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    ssize_t written = ::write(fd, line_.data(), line_.size());
-    (void)written;
-    ::close(fd);
+    appendTraceLine(state().file, line_);
     on_ = false;
 }
 
 } // namespace mv::kernel
-
-void MvSetTraceFile(const char* lpHostFile) { mv::kernel::setTraceFile(lpHostFile ? lpHostFile : ""); }

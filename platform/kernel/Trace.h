@@ -48,4 +48,10 @@ private:
 // A JSON string literal for text in the Windows code page (bytes from 0x80 up read as cp1252).
 std::string jsonString(std::string_view text);
 
+// What each host gives the trace (TraceSink.cpp on Linux, platform/win32/TraceSink.cpp on Windows):
+// the process id shown as "pid", and appending one line to the file so that the lines of processes
+// writing at the same time never interleave.
+int64_t traceProcessId();
+void appendTraceLine(const std::string& file, const std::string& line);
+
 } // namespace mv::kernel

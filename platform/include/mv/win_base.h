@@ -8,15 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#ifdef __cplusplus
-#define MV_EXTERN_C extern "C"
-#define MV_BEGIN_DECLS extern "C" {
-#define MV_END_DECLS }
-#else
-#define MV_EXTERN_C
-#define MV_BEGIN_DECLS
-#define MV_END_DECLS
-#endif
+#include "win_decls.h"
 
 /* Calling-convention and pointer-size keywords of Win16 sources; they mean nothing on the host. */
 #define FAR

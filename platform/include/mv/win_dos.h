@@ -4,6 +4,9 @@
  *
  * Paths are DOS paths (drive letter, colon, backslashes), resolved through the machine's drive map.
  * Drive numbers are 1 for A; drive indexes (GetDriveType, DosCdromDriveCheck) are 0 for A.
+ *
+ * The basic types come from the windows.h that includes this header: this layer's own on Linux, the
+ * compiler's on Windows, where platform/win32/ implements these calls on Win32.
  */
 #ifndef MV_WIN_DOS_H
 #define MV_WIN_DOS_H
@@ -11,7 +14,7 @@
 #include <stdio.h>
 #include <time.h>
 
-#include "win_base.h"
+#include "win_decls.h"
 
 MV_BEGIN_DECLS
 

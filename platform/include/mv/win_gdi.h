@@ -237,8 +237,6 @@ HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientati
                         LPCSTR lpszFace);
 HFONT WINAPI CreateFontIndirect(const LOGFONT* lplf);
 int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace);
-/* Win16 form: the width in the low word, the height in the high word. */
-DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString);
 BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpszString, int cbString, LPSIZE lpSize);
 BOOL WINAPI GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm);
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF crColor);

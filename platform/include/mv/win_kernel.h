@@ -14,18 +14,10 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
 /* ---- Modules, version and program start ---- */
 int WINAPI GetModuleFileName(HINSTANCE hInstance, LPSTR lpFilename, int nSize);
-DWORD WINAPI GetVersion(void);
-DWORD WINAPI GetWinFlags(void);
-#define WF_PMODE 0x0001
-#define WF_CPU386 0x0004
-#define WF_ENHANCED 0x0020
-#define WF_WINNT 0x4000
 
 UINT WINAPI WinExec(LPCSTR lpCmdLine, UINT nCmdShow);
 UINT WINAPI GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);
 UINT WINAPI GetSystemDirectory(LPSTR lpBuffer, UINT uSize);
-/* The DOS environment of the machine: NAME=VALUE strings, each NUL-ended, ended by one more NUL. */
-LPSTR WINAPI GetDOSEnvironment(void);
 FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void WINAPI FreeProcInstance(FARPROC lpProc);
 

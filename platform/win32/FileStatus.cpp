@@ -1,0 +1,48 @@
+/*
+ * FileStatus.cpp -- the DOS file status, attribute and delete services on Win32's file calls. The
+ * attributes are the five that DOS knew (read-only, hidden, system, directory, archive); Win32's
+ * newer ones (compressed, temporary, ...) are not shown to a DOS program.
+ */
+#include <windows.h>
+
+#include "DosStamp.h"
+
+using namespace mv::win32;
+
+namespace {
+
+constexpr DWORD DosAttributeBits =
+    DOS_ATTR_READONLY | DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY | DOS_ATTR_ARCHIVE;
+
+} // namespace
+
+BOOL WINAPI DosGetFileStatus(LPCSTR lpPath, DOSFILESTATUS* lpStatus)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!lpPath || hasWildcard(lpPath) || !GetFileAttributesExA(lpPath, GetFileExInfoStandard, &data))
+        return FALSE;
+    if (lpStatus) {
+        DOSFILESTATUS status = {};
+        status.attributes = static_cast<WORD>(data.dwFileAttributes & DosAttributeBits);
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            status.size = data.nFileSizeHigh ? 0xFFFFFFFFu : data.nFileSizeLow;   // DOS sizes are 32 bits
+        dosStampOf(data.ftLastWriteTime, &status.date, &status.time);
+        *lpStatus = status;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI DosSetFileAttributes(LPCSTR lpPath, WORD wAttributes)
+{
+    if (!lpPath || hasWildcard(lpPath))
+        return FALSE;
+    // The directory bit is not an attribute one sets; DOS ignored it and so does this call.
+    DWORD attributes = wAttributes & DosAttributeBits & ~DOS_ATTR_DIRECTORY;
+    return SetFileAttributesA(lpPath, attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+}
+
+BOOL WINAPI DosDeleteFile(LPCSTR lpPath)
+{
+    // DeleteFile refuses read-only files, as DOS did.
+    return lpPath && !hasWildcard(lpPath) && DeleteFileA(lpPath);
+}
