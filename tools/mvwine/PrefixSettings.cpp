@@ -42,6 +42,8 @@ std::string prefixSettingsSections()
     const kernel::Machine& machine = kernel::Machine::current();
     std::string text = "[HKEY_CURRENT_USER\\Software\\Wine]\n\"Version\"=" +
                        quoted(wineVersionName(machine.windowsVersion())) + "\n\n";
+    // Wine draws the frames and captions of its windows itself, as our platform does for the suite's.
+    text += "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n\"Decorated\"=\"N\"\n\n";
     text += "[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\n";
     for (const kernel::Drive& drive : machine.drives())
         text += quoted(wineDriveName(drive.letter)) + "=" +

@@ -43,14 +43,16 @@ std::vector<std::string> wineEnvironment(const fs::path& prefix, const std::vect
     std::vector<std::string> env;
     for (char** entry = environ; entry && *entry; ++entry) {
         std::string text = *entry;
-        std::string name = text.substr(0, text.find('=') + 1);
+        std::string name = text.substr(0, text.find('='));
         bool replaced = false;
         for (const auto& ours : set)
-            replaced = replaced || ours.compare(0, name.size(), name) == 0;
+            replaced = replaced || ours.substr(0, ours.find('=')) == name;
         if (!replaced)
             env.push_back(text);
     }
-    env.insert(env.end(), set.begin(), set.end());
+    for (const auto& ours : set)
+        if (ours.find('=') != std::string::npos)
+            env.push_back(ours);
     return env;
 }
 
@@ -106,7 +108,8 @@ bool WinePrefix::ensureMade(std::string& error)
     std::error_code ec;
     fs::remove_all(folder_, ec);
     fs::create_directories(folder_, ec);
-    if (run({"wineboot", "-i"}, true) != 0) {
+    // Without a display: Wine would show a window while it works, which is none of the CD's.
+    if (run({"wineboot", "-i"}, true, {"DISPLAY"}) != 0) {
         error = "wineboot could not make the Wine prefix " + folder_.string();
         return false;
     }

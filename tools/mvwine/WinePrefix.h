@@ -30,7 +30,8 @@ public:
     void linkDrives() const;
 
     // Runs a Wine command (wine, wineboot, ...) in the prefix until it ends: its exit status, or -1
-    // when it could not start. quiet sends its output to /dev/null.
+    // when it could not start. quiet sends its output to /dev/null; extraEnv holds NAME=VALUE to set
+    // and NAME alone to remove.
     int run(const std::vector<std::string>& words, bool quiet, const std::vector<std::string>& extraEnv = {}) const;
 
 private:
