@@ -68,9 +68,10 @@ bool RegistrySync::intoPrefix(std::string& error)
     if (!machineKeys(machine, error))
         return false;
     KeyMap mirror = keysOfMvregText(fileText(prefix_.folder() / kMirrorFile)).value_or(KeyMap{});
-    KeyChanges changes;
-    changes.deleted = changesBetween(mirror, machine).deleted;
-    changes.set = machine;   // every key, so that the prefix holds the machine's values whatever it had
+    // Only what the machine changed since the last exchange: a Wine program still running on this
+    // machine keeps what it wrote in the prefix meanwhile, which goes back when it ends. A new
+    // prefix has no record, so it gets every key.
+    KeyChanges changes = changesBetween(mirror, machine);
     fs::path file = exchangeFile(prefix_, "import");
     bool written = writeFile(file, std::string(mvreg::FileHeader) + "\n\n" + regSections(changes) + prefixSettingsSections());
     int status = written ? prefix_.run({"wine", "regedit", "/S", windowsPathOfHost(file)}, true) : -1;
