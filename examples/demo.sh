@@ -58,7 +58,7 @@ mkdir -p "$shots"
 installer_window='#32770'
 uninstaller_window='#32770'
 answer='key return'
-if [ "$(head -c2 "$cd_image/SETUP.EXE")" = MZ ]; then
+if [ "$(head -c2 "$cd_folder/SETUP.EXE")" = MZ ]; then
   installer_window=install.exe
   uninstaller_window=uninst.exe
   answer='click 322 268'

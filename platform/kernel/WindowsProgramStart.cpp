@@ -57,7 +57,10 @@ fs::path suiteProgramFolder()
     if (const char* folder = std::getenv("MV_SUITE_BIN"); folder && *folder)
         return folder;
     std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path();
+    fs::path own = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    // In a build every program lies in bin/; installed, the tools do and the programs do not.
+    fs::path installed = (own / MV_INSTALLED_PROGRAMS).lexically_normal();
+    return fs::is_directory(installed, ec) ? installed : own;
 }
 
 WindowsProgramPlan planWindowsProgram(const fs::path& file)

@@ -27,8 +27,9 @@ struct WindowsProgramPlan {
 // The plan for the Windows executable at host path file.
 WindowsProgramPlan planWindowsProgram(const std::filesystem::path& file);
 
-// The folder of the suite's native programs and of its helpers: MV_SUITE_BIN when set, else the
-// folder of the running executable (build/bin, or where the suite is installed).
+// The folder of the suite's native programs and of mvwine: MV_SUITE_BIN when set, else the
+// installed programs' folder beside the running executable's (lib/mvsuite beside bin/), else the
+// running executable's own folder (build/bin).
 std::filesystem::path suiteProgramFolder();
 
 } // namespace mv::kernel

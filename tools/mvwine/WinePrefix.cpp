@@ -128,7 +128,10 @@ void WinePrefix::linkDrives() const
         fs::path link = devices / wineDriveName(drive.letter);
         std::error_code ec;
         fs::remove(link, ec);
-        fs::create_directory_symlink(drive.host, link, ec);
+        // Wine reads no ISO image as a drive: a disc image's letter stays empty under Wine, whose
+        // programs from it run from their read-only copy (main.cpp).
+        if (!drive.image)
+            fs::create_directory_symlink(drive.host, link, ec);
     }
 }
 

@@ -81,7 +81,10 @@ int main(int argc, char** argv)
             return fail(module, error);
     }
 
-    std::vector<std::string> command = {"wine", module};
+    // A program on a disc image is started from the read-only copy WinExec made (argv[1]), by its
+    // host path, since Wine has no drive for the image.
+    const kernel::Drive* drive = module.size() > 1 && module[1] == ':' ? machine.drive(module[0]) : nullptr;
+    std::vector<std::string> command = {"wine", drive && drive->image ? std::string(argv[1]) : module};
     for (auto& word : tailWords(environmentText("MV_CMDLINE")))
         command.push_back(word);
     std::vector<std::string> env;
