@@ -1,6 +1,6 @@
 # What `cmake --install` puts into a prefix, and the Debian package CPack makes of the same:
 #   bin/                 the tools (mvrun, mvreg, mvpack, mvcheck, mvdisc)
-#   lib/mvsuite/         the programs of the suite and of the demo CD, as mvrun runs them
+#   lib/mvsuite/         the programs of the suite and of the demo CD, as mvrun runs them, and mvwine
 #   share/mvsuite/       the freedesktop autorun script for CDs assembled by hand
 #   share/man/man1/      a man page per tool, made by help2man from the tool's own --help and --version
 #   share/doc/mvsuite/   the README and the tools' READMEs
@@ -12,7 +12,8 @@ include(GNUInstallDirs)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(mv_tools mvrun mvreg mvpack mvcheck mvdisc)
-set(mv_programs setup mirabe kodalo demoinstall demouninst demoview)
+# mvwine lies beside the programs: WinExec finds it there to run other Windows programs under Wine.
+set(mv_programs setup mirabe kodalo demoinstall demouninst demoview mvwine)
 # One line for each man page's NAME section.
 set(mv_summary_mvrun "run a program of the CD suite on a machine")
 set(mv_summary_mvreg "read and change the registration database of a machine")

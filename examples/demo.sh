@@ -51,11 +51,26 @@ mkdir -p "$shots"
 # The tour starts on a PC without the software, whatever an earlier demo left.
 "$bin/mvreg" --machine "$machine" set "$install_key" 0
 
+# A CD of Windows programs (the build's own when it makes them) runs its installer and uninstaller
+# under Wine, whose windows carry the program's file name as their X class and, on an X server
+# without a window manager, take no keyboard focus: their OK button, in the middle of the screen,
+# is clicked.
+installer_window='#32770'
+uninstaller_window='#32770'
+answer='key return'
+if [ "$(head -c2 "$cd_folder/SETUP.EXE")" = MZ ]; then
+  installer_window=install.exe
+  uninstaller_window=uninst.exe
+  answer='click 322 268'
+fi
+
 visit() {
   local script="$shots/$1"
-  sed "s|SHOTS|$shots|g" "$tours/$1" > "$script"
-  # A tour that goes wrong must not hang the demo: everything it starts ends within this limit.
-  env -u DISPLAY timeout 40 "$bin/mvrun" --machine "$machine" --cdrom "$cd_image" --script "$script" \
+  sed -e "s|SHOTS|$shots|g" -e "s|UNINSTALLER_WINDOW|$uninstaller_window|g" \
+    -e "s|INSTALLER_WINDOW|$installer_window|g" -e "s|^ANSWER$|$answer|" "$tours/$1" > "$script"
+  # A tour that goes wrong must not hang the demo: everything it starts ends within this limit,
+  # which leaves time for Wine to make its prefix in the demo machine on the first tour.
+  env -u DISPLAY timeout 150 "$bin/mvrun" --machine "$machine" --cdrom "$cd_image" --script "$script" \
     --trace "$shots/${1%.script}.jsonl" --wait 'E:\SETUP.EXE'
 }
 

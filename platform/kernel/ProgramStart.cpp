@@ -61,8 +61,8 @@ std::string outsideMedium(const ResolvedPath& program)
 StartPlan planStart(const ResolvedPath& program, ProgramKind kind)
 {
     StartPlan plan;
-    if (kind == ProgramKind::Windows)
-        return planWindowsProgram(program);
+    // A Windows program never runs as a host program: it runs as our native build of it or under
+    // Wine, which keeps it to the machine's drives, so it may come from a CD.
     std::string medium = kind == ProgramKind::Host ? outsideMedium(program) : std::string();
     if (medium.empty() || Machine::current().hostProgramsAllowed()) {
         plan.run = true;

@@ -6,8 +6,8 @@
  * programs for the run (mvrun --allow-host-programs) or for the machine ([Programs]
  * AllowHostPrograms=1). The machine's temporary folders (TEMP, TMP) count as such media too,
  * because that is where the loader puts what it takes from a CD before it starts it. Programs
- * elsewhere on the machine's own drives run as they are. Windows executables have a rule of their
- * own (planWindowsProgram).
+ * elsewhere on the machine's own drives run as they are. Windows executables run wherever they
+ * lie: WindowsProgramStart.h decides how (our native build of it, or Wine).
  */
 #pragma once
 
@@ -27,8 +27,5 @@ struct StartPlan {
 };
 
 StartPlan planStart(const ResolvedPath& program, ProgramKind kind);
-
-// The one place that decides what becomes of a Windows (MZ/PE) executable, wherever it lies.
-StartPlan planWindowsProgram(const ResolvedPath& program);
 
 } // namespace mv::kernel

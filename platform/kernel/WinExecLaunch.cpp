@@ -22,9 +22,12 @@
 #include "kernel/DosPath.h"
 #include "kernel/DriveFiles.h"
 #include "kernel/Machine.h"
+#include "kernel/PeVersion.h"
 #include "kernel/Process.h"
+#include "kernel/ProgramKind.h"
 #include "kernel/ProgramStart.h"
 #include "kernel/Trace.h"
+#include "kernel/WindowsProgramStart.h"
 
 extern char** environ;
 
@@ -75,7 +78,11 @@ ProgramFile findProgram(std::string_view program)
         return failed(kExecFileNotFound);
     if (isDirectoryPath(*resolved))
         return failed(kExecFileNotFound);
-    if (!mayExecute(*resolved))
+    // A Windows executable on a folder needs no execute permission: the host never executes it
+    // itself (files copied from a CD often lack it). On an image the extension decides anyway.
+    bool windowsProgram = isFilePath(*resolved) && !resolved->image &&
+                          programKindOfFile(resolved->host.c_str()) == ProgramKind::Windows;
+    if (!mayExecute(*resolved) && !windowsProgram)
         return failed(kExecNotAProgram);
     auto host = executableHostFile(*resolved);
     if (!host)
@@ -194,6 +201,35 @@ void sendReport(int fd, char tag, int value)
     (void)written;
 }
 
+// What the host executes for the program file: the file itself, or for a Windows executable our
+// native build of it or the helper that runs it under Wine (which finds the file in MV_MODULE).
+// kExecNotAProgram when nothing on this host can run it.
+UINT hostCommand(const ProgramFile& file, std::string_view tail, std::string& path, std::vector<std::string>& args)
+{
+    path = file.host.string();
+    args = childArguments(file.host, tail);
+    if (programKindOfFile(file.host.c_str()) != ProgramKind::Windows)
+        return kExecStarted;
+    WindowsProgramPlan plan = planWindowsProgram(file.host);
+    switch (plan.kind) {
+    case WindowsProgramPlan::Kind::BuiltIn:
+        path = plan.executable.string();
+        args = childArguments(plan.executable, tail);
+        TraceEvent("standin").str("file", file.dosPath).str("module", plan.module).str("native", path).emit();
+        return kExecStarted;
+    case WindowsProgramPlan::Kind::Wine:
+        path = plan.executable.string();
+        args = {path, file.host.string()};
+        return kExecStarted;
+    case WindowsProgramPlan::Kind::NoWine:
+        break;
+    }
+    std::string why = "a Windows program that Wine would run, and Wine is not installed";
+    std::fprintf(stderr, "mv: %s not started: %s\n", file.dosPath.c_str(), why.c_str());
+    TraceEvent("refused").str("file", file.dosPath).str("why", why).emit();
+    return kExecNotAProgram;
+}
+
 } // namespace
 
 LaunchResult locateProgram(std::string_view program)
@@ -218,13 +254,18 @@ LaunchResult launchProgram(std::string_view program, std::string_view tail, int 
         return result;
     }
     result.dosPath = file.dosPath;
+    std::string path;
+    std::vector<std::string> argTexts;
+    if (UINT code = hostCommand(file, tail, path, argTexts); code != kExecStarted) {
+        result.code = code;
+        return result;
+    }
 
     // Everything the children need is made before fork: between fork and exec only calls that are
     // safe in a child of a possibly threaded process are made.
     std::vector<std::string> envTexts = childEnvironment(file.dosPath, tail, show);
-    std::vector<std::string> argTexts = childArguments(file.host, tail);
     std::vector<char*> envp = pointers(envTexts), argv = pointers(argTexts);
-    std::string cwd = workingFolder().string(), path = file.host.string();
+    std::string cwd = workingFolder().string();
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {

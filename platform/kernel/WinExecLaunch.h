@@ -11,6 +11,9 @@
  * the machine's cache (see DriveFiles.h). No shell is involved: the program file
  * is executed directly, the tail travels in MV_CMDLINE (and, split at blanks, as argv[1..] for the
  * convenience of host scripts).
+ *
+ * A Windows executable is never executed itself: one of the suite's own runs as its native build,
+ * any other through Wine, as WindowsProgramStart.h decides; the child environment is the same.
  */
 #pragma once
 

@@ -122,6 +122,8 @@ void exportRunSettings(const Options& options)
         std::ofstream(options.trace, std::ios::trunc);
         ::setenv("MV_TRACE", options.trace.c_str(), 1);
         mv::kernel::setTraceFile(options.trace);
+        // mvrun's own lines (which native build stood in for its first program) name it.
+        mv::kernel::setTraceProgramName("MVRUN");
     }
     if (!options.display.empty())
         ::setenv("MV_DISPLAY", options.display.c_str(), 1);

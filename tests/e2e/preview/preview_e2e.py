@@ -17,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 from urllib.parse import unquote
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
@@ -136,7 +137,7 @@ def menu_link(index, directory):
                      index)
 
 
-def check_menu_page(out, bin_dir, work):
+def check_menu_page(out, cd, work):
     """The page of the English Windows 95 menu: what the loader put into TEMP, the refusal of a
     second install, and that the browser shows the menu's snapshot on it."""
     with open(os.path.join(out, "index.html"), encoding="cp1252") as page:
@@ -148,7 +149,9 @@ def check_menu_page(out, bin_dir, work):
     path = os.path.join(out, found.group(1))
     with open(path, encoding="cp1252") as page:
         text = page.read()
-    size = os.path.getsize(os.path.join(bin_dir, "demoinstall"))
+    # The installer the loader expands: the CD's packed one (a zlib stream), of whichever host's build.
+    with open(os.path.join(cd, "enu", "set1", "Disk1", "INSTALL.EXZ"), "rb") as packed:
+        size = len(zlib.decompress(packed.read()))
     check("<code>INSTALL.EXE</code></td><td>%d</td>" % size in text,
           "the loader's INSTALL.EXE of %d bytes is not on the menu page" % size)
     check(INSTALLED_TEXT in text, "the refusal of a second install is not on the menu page")
@@ -236,7 +239,7 @@ def main():
         if os.path.exists(index):
             check_matrix(index, work)
             check_links(out)
-            check_menu_page(out, args.bin, work)
+            check_menu_page(out, args.cd, work)
         else:
             check(False, "no index.html")
         check_broken_cd(args, work)

@@ -55,7 +55,7 @@ TEST(WinExec, ResultCodes)
         {"C:\\NODIR\\X.EXE", 3, "missing directory"},
         {"Q:\\X.EXE", 3, "a drive the machine lacks"},
         {"C:\\PLAIN.TXT", 11, "no exec permission"},
-        {"C:\\GARBAGE.EXE", 11, "the host cannot run the file (ENOEXEC)"},
+        {"C:\\GARBAGE.EXE", 11, "an MZ file that is no Windows program of ours, with no Wine beside this test to run it"},
         {"C:\\BADINTERP.SH", 11, "the script's interpreter is missing"},
     };
     Subreaper reaper;
