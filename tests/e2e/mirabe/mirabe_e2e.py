@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The menu run by mvrun on small CD trees, judged by the trace: the switch actions it starts,
 the error dialog it shows, the automatic starts that end without a window, the menu window on X
-driven by the keyboard, and the chain from setup through the menu to the installer.
+driven by the keyboard, a second menu started from another folder that finds the first, and the
+chain from setup through the menu to the installer.
 
 usage: mirabe_e2e.py --mvrun PATH --mvreg PATH --mirabe PATH --setup PATH
 """
@@ -59,7 +60,7 @@ def make_cd(cd, mirabe, setup, record):
         write(os.path.join(cd, "MVSETUP.INI"), CD_SETTINGS)
 
 
-def run(args, work, program, words, registry=(), script=None, allow_host_programs=True):
+def run(args, work, program, words, registry=(), script=None, allow_host_programs=True, wait=True):
     machine = os.path.join(work, "machine")
     trace = os.path.join(work, "trace.jsonl")
     for key, value in registry:
@@ -71,8 +72,9 @@ def run(args, work, program, words, registry=(), script=None, allow_host_program
     # The programs the slots start are host scripts on the CD, which run only when the run allows them.
     allow = ["--allow-host-programs"] if allow_host_programs else []
     done = subprocess.run([args.mvrun, "--machine", machine, "--cdrom", os.path.join(work, "cd")] + allow +
-                          ["--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace,
-                           "--wait", program] + words, capture_output=True, text=True, timeout=90, env=env)
+                          ["--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace]
+                          + (["--wait"] if wait else []) + [program] + words,
+                          capture_output=True, text=True, timeout=90, env=env)
     return done, read_trace(trace), machine
 
 
@@ -144,6 +146,37 @@ def window_case(args, pipe_picture=False):
         check(exits == [0], "%s: exit events %s" % (why, exits))
 
 
+def second_menu_case(args):
+    why = "a second menu from another folder of the CD finds the first by its module name"
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        cd = os.path.join(work, "cd")
+        make_cd(cd, args.mirabe, None, os.path.join(work, "installer-ran"))
+        other = os.path.join(cd, "enu/set1/Disk1/win31")
+        os.makedirs(other)
+        shutil.copy(args.mirabe, os.path.join(other, "MIRABE.EXE"))
+        write(os.path.join(other, "MIRABE.INI"), MENU_SETTINGS)
+        # The menu's own Install slot starts the other copy and keeps the menu open.
+        write(os.path.join(cd, MENU, "MIRABE.INI"), MENU_SETTINGS.replace(
+            "Exec=$4$\\setup.exe -s", "Exec=E:\\enu\\set1\\Disk1\\win31\\MIRABE.EXE\r\nClose=no"))
+        script = os.path.join(work, "second.script")
+        write(script, "wait-window SplashDialog 8000\nsleep 300\nkey tab\nkey return\nsleep 2000\n")
+        done, trace, _ = run(args, work, MENU_DOS, [], script=script, wait=False)
+        check(done.returncode == 0, "%s: mvrun status %d: %s" % (why, done.returncode, done.stderr.strip()))
+        pids = []
+        for e in trace:
+            if e["prog"] == "MIRABE" and e["pid"] not in pids:
+                pids.append(e["pid"])
+        check(len(pids) == 2, "%s: menu processes %s" % (why, pids))
+        if len(pids) != 2:
+            return
+        second = [e for e in trace if e["pid"] == pids[1]]
+        check([e["type"] for e in second if e["ev"] == "beep"] == [48], "%s: the second menu's beeps %s" % (why, second))
+        check(not [e for e in second if e["ev"] == "window"], "%s: the second menu opened a window" % why)
+        check([e["code"] for e in second if e["ev"] == "exit"] == [0], "%s: the second menu's exit" % why)
+        menus = [e for e in events(trace, "MIRABE", "window") if e["class"] == "SplashDialog"]
+        check(len(menus) == 1, "%s: menu windows %s" % (why, menus))
+
+
 def chain_case(args):
     why = "setup -> mirabe -> installer"
     with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
@@ -187,6 +220,7 @@ def main():
     refused_script_case(args)
     window_case(args)
     window_case(args, pipe_picture=True)
+    second_menu_case(args)
     chain_case(args)
 
     return outcome("menu end to end")
