@@ -261,10 +261,10 @@ TEST_F(DialogTest, DialogUnitsComeFromEightPointMsSansSerif)
     RECT one{0, 0, 4, 8};
     MapDialogRect(dialog, &one);
     int baseX = one.right, baseY = one.bottom;
-    EXPECT_GE(baseX, 5);
-    EXPECT_LE(baseX, 8);
-    EXPECT_GE(baseY, 11);
-    EXPECT_LE(baseY, 16);
+    // Windows' 8-point MS Sans Serif gives 6 x 13; the host's Arial twin stands in for it with the
+    // raster font's 13-pixel cell.
+    EXPECT_EQ(baseX, 6);
+    EXPECT_EQ(baseY, 13);
     // Measured independently: the 52 letters and the cell height of an 11-pixel font of that face.
     HFONT same = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     HDC hdc = GetDC(nullptr);
