@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 WERROR_FLAG ?=
 test: WERROR_FLAG = -DMV_WERROR=ON
 
-.PHONY: all deps build build-asan test test-unit test-asan soak demo bench fuzz clean
+.PHONY: all deps build build-asan test test-unit test-asan soak demo docs bench fuzz clean
 
 all: build
 
@@ -38,6 +38,10 @@ soak: build
 
 demo: build
 	@bash examples/demo.sh
+
+# The README's picture of the demo menu, taken again (a test fails while it differs from the menu).
+docs: build
+	@bash tools/pictures/snapshot_menu.sh
 
 bench: build
 	@bash bench/run.sh
