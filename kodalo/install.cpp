@@ -25,27 +25,6 @@
 static Bytef InputBuffer[EXPAND_PIECE];
 static Bytef OutputBuffer[EXPAND_PIECE];
 
-/* 1 when name, joined to the temporary directory, names a file inside it: no drive, no leading
- * backslash, no ".." among its parts. A manifest on a CD is outside input, and an entry such as
- * ..\WINDOWS\WIN.INI would otherwise replace a file of the machine. */
-static int NameStaysInside(LPCSTR name)
-{
-    if (name[0] == '\\')
-        return 0;
-    for (LPCSTR part = name; *part != '\0';) {
-        LPCSTR end = part;
-        while (*end != '\0' && *end != '\\') {
-            if (*end == ':')
-                return 0;
-            end++;
-        }
-        if (end - part == 2 && part[0] == '.' && part[1] == '.')
-            return 0;
-        part = *end == '\\' ? end + 1 : end;
-    }
-    return 1;
-}
-
 int InstallEntry(LPCSTR name, int compressed, int fromParent)
 {
     char entryName[ENTRY_NAME_BUFFER];
@@ -54,8 +33,9 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
     char target[PATH_BUFFER];
 
     /* A name longer than its buffer fails the entry rather than installing a cut name; so does
-     * one that would leave the temporary directory. */
-    if (!name || lstrlen(name) > ENTRY_NAME_BUFFER - 1 || !NameStaysInside(name))
+     * one that would leave the temporary directory: a manifest on a CD is outside input, and an
+     * entry such as ..\WINDOWS\WIN.INI would otherwise replace a file of the machine. */
+    if (!name || lstrlen(name) > ENTRY_NAME_BUFFER - 1 || !StaysInsideDirectory(name))
         return 0;
     lstrcpyn(entryName, name, sizeof entryName);
 
