@@ -41,7 +41,8 @@ int ReserveScratchFile(LPCSTR target, LPSTR scratch)
         FormatScratchName(name, number);
         if (!JoinPath(scratch, PATH_BUFFER, directory, name) || lstrlen(scratch) > OPEN_PATH_LIMIT)
             break;
-        if (FileExists(scratch))
+        /* A taken name, or the target itself when an entry happens to be named like a scratch file. */
+        if (FileExists(scratch) || lstrcmpi(scratch, target) == 0)
             continue;
         /* Created only when still free, so two loaders sharing the directory never share a name. */
         FILE* file = DosOpenStream(scratch, "wbx");

@@ -282,7 +282,7 @@ TEST_F(InstallTest, ATargetInUseStaysAndTheNewCopyIsDropped)
         << "a program put in place by its scratch file can still be started";
 }
 
-TEST_F(InstallTest, NamesThatWouldLeaveTheTemporaryDirectoryFail)
+TEST_F(InstallTest, EntryNamesStayInsideTheTemporaryDirectory)
 {
     m->writeFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\n");
     // Where the .. names read from, beside the loader and from its parent: the files are there.
@@ -301,6 +301,7 @@ TEST_F(InstallTest, NamesThatWouldLeaveTheTemporaryDirectoryFail)
         {"..", 0, "the parent itself"},
         {"..ini", 1, "a name that merely starts with two dots"},
         {"SUB\\WIN.INI", 1, "a subdirectory of the temporary directory"},
+        {"~KD0000.TMP", 1, "a name the loader's scratch files could have"},
     };
     fs::create_directories(m->hostPath("C:\\TEMP\\SUB"));
     for (const Case& c : cases) {
