@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 WERROR_FLAG ?=
 test: WERROR_FLAG = -DMV_WERROR=ON
 
-.PHONY: all deps build build-asan test test-unit test-asan soak demo windows demo-cd bench fuzz clean
+.PHONY: all deps build build-asan test test-unit test-asan soak demo docs windows demo-cd bench fuzz clean
 
 all: build
 
@@ -49,6 +49,10 @@ windows: deps
 demo-cd: build windows
 	@bash examples/demo-cd/assemble.sh --windows build-windows/bin build/bin build-windows/demo-cd
 	@echo "demo-cd: the CD for a real PC is in build-windows/demo-cd"
+
+# The README's picture of the demo menu, taken again (a test fails while it differs from the menu).
+docs: build
+	@bash tools/pictures/snapshot_menu.sh
 
 bench: build
 	@bash bench/run.sh

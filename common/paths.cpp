@@ -128,3 +128,21 @@ int JoinPath(LPSTR out, int size, LPCSTR directory, LPCSTR name)
     out[0] = '\0';
     return 0;
 }
+
+int StaysInsideDirectory(LPCSTR name)
+{
+    if (!name || name[0] == '\\')
+        return 0;
+    for (LPCSTR part = name; *part != '\0';) {
+        LPCSTR end = part;
+        while (*end != '\0' && *end != '\\') {
+            if (*end == ':')
+                return 0;
+            end++;
+        }
+        if (end - part == 2 && part[0] == '.' && part[1] == '.')
+            return 0;
+        part = *end == '\\' ? end + 1 : end;
+    }
+    return 1;
+}

@@ -1,6 +1,7 @@
 /*
  * paths.h -- DOS path operations of the support library: trailing backslashes, the parent
- * directory, and rebuilding a path from chosen parts (drive, directory, base name, extension).
+ * directory, rebuilding a path from chosen parts (drive, directory, base name, extension), and
+ * whether a relative name stays inside the directory it is joined to.
  *
  * Paths use the backslash as separator and may start with a drive letter and a colon. Every
  * operation works in place on a caller buffer (260 bytes in the programs) and returns it.
@@ -33,5 +34,8 @@ LPSTR ParentDirectory(LPSTR path);
 int JoinPath(LPSTR out, int size, LPCSTR directory, LPCSTR name);
 /* Appends the parts of source that flags choose to out (size bytes); source may be out. */
 LPSTR BuildPathFromParts(LPCSTR source, LPSTR out, int size, WORD flags);
+/* 1 when name, joined to a directory, names something inside it: no drive, no leading backslash,
+ * no ".." among its parts (subile is inside; ..ile, C:file and ile are not). */
+int StaysInsideDirectory(LPCSTR name);
 
 #endif

@@ -5,7 +5,9 @@
  *
  * All three answer 1 or 0 and show nothing. Expansion runs through two static 4096-byte buffers
  * shared by every expansion; the plain copy moves its data through one global block per copy.
- * A target is given the source's date and time only when it was written completely.
+ * Both write a scratch file beside the target and give it the target's name only when it is
+ * whole (scratch.cpp), then give it the source's date and time; a failure leaves an earlier
+ * target as it was and no scratch file behind.
  */
 #include "kodalo.h"
 
@@ -30,8 +32,10 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
     char source[PATH_BUFFER];
     char target[PATH_BUFFER];
 
-    /* A name longer than its buffer fails the entry rather than installing a cut name. */
-    if (!name || lstrlen(name) > ENTRY_NAME_BUFFER - 1)
+    /* A name longer than its buffer fails the entry rather than installing a cut name; so does
+     * one that would leave the temporary directory: a manifest on a CD is outside input, and an
+     * entry such as ..\WINDOWS\WIN.INI would otherwise replace a file of the machine. */
+    if (!name || lstrlen(name) > ENTRY_NAME_BUFFER - 1 || !StaysInsideDirectory(name))
         return 0;
     lstrcpyn(entryName, name, sizeof entryName);
 
@@ -46,6 +50,10 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
 
     if (!JoinPath(target, sizeof target, targetDirectory, entryName))
         return 0;
+    /* Paths that OpenFile cannot take fail here, before anything is written: the copy and the
+     * file dates go through it. */
+    if (lstrlen(source) > OPEN_PATH_LIMIT || lstrlen(target) > OPEN_PATH_LIMIT)
+        return 0;
 
     if (!FileExists(source))
         return 0;
@@ -53,6 +61,15 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
     if (compressed)
         return ExpandFile(source, target, FALSE);
     return CopyPlainFile(source, target, FALSE);
+}
+
+/* Gives the complete scratch file the target's name, then the source's date and time. */
+static int PlaceWithDate(LPCSTR scratch, LPCSTR source, LPCSTR target)
+{
+    if (!PutScratchInPlace(scratch, target))
+        return 0;
+    CopyFileTime(source, target);
+    return 1;
 }
 
 /* Writes what inflate put into OutputBuffer and makes the whole buffer free again; 0 when the
@@ -100,24 +117,24 @@ static int InflateStream(z_stream* stream, FILE* source, FILE* target)
 
 int ExpandFile(LPCSTR source, LPCSTR target, int keep)
 {
+    char scratch[PATH_BUFFER];
     z_stream stream;
     int expanded = 0;
 
-    if (FileExists(target)) {
-        if (keep || !RemoveFile(target))
-            return 0;
-    }
+    /* An existing target is replaced only at the end, by a complete file. */
+    if (keep && FileExists(target))
+        return 0;
     if (!FileExists(source))
         return 0;
 
-    /* The target is created even when the source cannot be opened. */
     FILE* in = DosOpenStream(source, "rb");
-    FILE* out = DosOpenStream(target, "wb");
-    if (!in || !out) {
-        if (in)
-            fclose(in);
-        if (out)
-            fclose(out);
+    if (!in)
+        return 0;
+    FILE* out = ReserveScratchFile(target, scratch) ? DosOpenStream(scratch, "wb") : NULL;
+    if (!out) {
+        fclose(in);
+        if (scratch[0] != '\0')
+            RemoveFile(scratch);
         return 0;
     }
 
@@ -138,10 +155,11 @@ int ExpandFile(LPCSTR source, LPCSTR target, int keep)
     if (fclose(out) != 0)
         expanded = 0;
 
-    if (!expanded)
+    if (!expanded) {
+        RemoveFile(scratch);
         return 0;
-    CopyFileTime(source, target);
-    return 1;
+    }
+    return PlaceWithDate(scratch, source, target);
 }
 
 /* Steps 4 and 5 of the plain copy: moves everything from in to out through one global block;
@@ -167,26 +185,35 @@ static int CopyThroughBlock(HFILE in, HFILE out)
 
 int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
 {
+    char scratch[PATH_BUFFER];
     OFSTRUCT sourceInfo;
-    OFSTRUCT targetInfo;
+    OFSTRUCT scratchInfo;
 
     HFILE in = OpenFile(source, &sourceInfo, OF_READ | OF_SHARE_DENY_WRITE);
     if (in == HFILE_ERROR)
         return 0;
-    if (FileExists(target) && (keep || !RemoveFile(target))) {
+    /* An existing target is replaced only at the end, by a complete file. */
+    if (keep && FileExists(target)) {
         _lclose(in);
         return 0;
     }
-    HFILE out = OpenFile(target, &targetInfo, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
+    HFILE out = HFILE_ERROR;
+    if (ReserveScratchFile(target, scratch))
+        out = OpenFile(scratch, &scratchInfo, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
     if (out == HFILE_ERROR) {
         _lclose(in);
+        if (scratch[0] != '\0')
+            RemoveFile(scratch);
         return 0;
     }
     int copied = CopyThroughBlock(in, out);
+    /* A file whose closing fails may have lost what was written last. */
     _lclose(in);
-    _lclose(out);
-    if (!copied)
+    if (_lclose(out) == HFILE_ERROR)
+        copied = 0;
+    if (!copied) {
+        RemoveFile(scratch);
         return 0;
-    CopyFileTime(source, target);
-    return 1;
+    }
+    return PlaceWithDate(scratch, source, target);
 }

@@ -4,7 +4,8 @@
  * dialog shows the progress, and starts the section's installer.
  *
  * The run is one straight sequence with no message loop. It ends with 0 when it has tried to
- * start the installer (or open the document) and with -1 when it had nothing to do.
+ * start the installer (or open the document), with -1 when it had nothing to do, and with 1 when
+ * a file could not be put in place (report.cpp tells the user and decides about the start).
  */
 #include "kodalo.h"
 
@@ -21,6 +22,9 @@ static const char DEFAULT_TARGET[] = "c:\\temp";
 /* The run's result when there was nothing to install or start. */
 #define NOTHING_TO_DO (-1)
 
+/* The run's result when an entry could not be put in place. */
+#define ENTRY_FAILED 1
+
 HINSTANCE loaderInstance;
 char loaderDirectory[PATH_BUFFER];
 char manifestPath[PATH_BUFFER];
@@ -28,6 +32,11 @@ char targetDirectory[PATH_BUFFER];
 char sectionName[PATH_BUFFER];
 BOOL sectionGiven;
 HCURSOR previousCursor;
+char startField[PATH_BUFFER];
+BOOL startIsShell;
+int failedEntries;
+char firstFailedEntry[ENTRY_NAME_BUFFER];
+BOOL startEntryFailed;
 
 /* The h switch names the section; a later one replaces an earlier one. */
 static void HandleSwitch(char letter, LPSTR value)
@@ -86,6 +95,39 @@ static int CountEntries(void)
     return count;
 }
 
+/* Field 1 of the section's key, expanded, into out (PATH_BUFFER bytes); 1 when non-empty. */
+static int ReadStartKey(LPCSTR key, LPSTR out)
+{
+    char value[PATH_BUFFER];
+
+    GetPrivateProfileString(sectionName, key, "", value, sizeof value, manifestPath);
+    GetField(NULL, value, 1, out, PATH_BUFFER, StringVarLookup);
+    return out[0] != '\0';
+}
+
+/* Read before the entries are installed so that a failed entry can be told apart from the
+ * program the run would start: "exec", else "shell", into startField. */
+static void ReadStartField(void)
+{
+    startIsShell = FALSE;
+    if (ReadStartKey("exec", startField))
+        return;
+    startIsShell = ReadStartKey("shell", startField);
+}
+
+/* Counts an entry that could not be put in place, remembering the first one's name and whether
+ * it is the program the run would start. */
+static void RecordFailedEntry(LPCSTR name)
+{
+    char program[PATH_BUFFER];
+
+    if (failedEntries++ == 0)
+        lstrcpyn(firstFailedEntry, name, sizeof firstFailedEntry);
+    StartProgramName(program);
+    if (program[0] != '\0' && lstrcmpi(program, name) == 0)
+        startEntryFailed = TRUE;
+}
+
 /* Installs every entry, the gauge showing the share of the entries before it. */
 static void InstallEntries(int count)
 {
@@ -100,44 +142,37 @@ static void InstallEntries(int count)
         int fromParent = GetBoolField(NULL, value, 3, StringVarLookup);
         if (name[0] == '\0')
             continue;
-        InstallEntry(name, compressed, fromParent);
+        if (!InstallEntry(name, compressed, fromParent))
+            RecordFailedEntry(name);
         SetLoadingProgress(total);
         total += step;
     }
 }
 
-/* Field 1 of the section's key, expanded, into out (PATH_BUFFER bytes); 1 when non-empty. */
-static int ReadStartKey(LPCSTR key, LPSTR out)
+void StartProgramName(LPSTR out)
 {
-    char value[PATH_BUFFER];
-
-    GetPrivateProfileString(sectionName, key, "", value, sizeof value, manifestPath);
-    GetField(NULL, value, 1, out, PATH_BUFFER, StringVarLookup);
-    return out[0] != '\0';
+    int length = 0;
+    /* A command line's program ends at its first blank; a document name is the whole field. */
+    while (startField[length] != '\0' && (startIsShell || startField[length] != ' '))
+        length++;
+    lstrcpyn(out, startField, length + 1);
 }
 
-/* Starts "exec", else opens "shell", from targetDirectory. A command line or
- * path too long for its buffer is not started at all. */
-static int StartInstaller(void)
+int StartInstaller(void)
 {
-    char field[PATH_BUFFER];
     char start[START_BUFFER];
 
-    if (ReadStartKey("exec", field)) {
-        if (!JoinPath(start, sizeof start, targetDirectory, field))
-            return NOTHING_TO_DO;
-        WinExec(start, SW_SHOWNORMAL);
-        SetLoadingProgress(100);
-        return 0;
-    }
-    if (ReadStartKey("shell", field)) {
-        if (!JoinPath(start, sizeof start, targetDirectory, field))
-            return NOTHING_TO_DO;
+    if (startField[0] == '\0')
+        return NOTHING_TO_DO;
+    /* A command line or path too long for its buffer is not started at all. */
+    if (!JoinPath(start, sizeof start, targetDirectory, startField))
+        return NOTHING_TO_DO;
+    if (startIsShell)
         ShellExecute(NULL, "open", start, NULL, targetDirectory, SW_SHOWNORMAL);
-        SetLoadingProgress(100);
-        return 0;
-    }
-    return NOTHING_TO_DO;
+    else
+        WinExec(start, SW_SHOWNORMAL);
+    SetLoadingProgress(100);
+    return 0;
 }
 
 /* Steps 5 to 12, once a section is named. */
@@ -149,8 +184,12 @@ static int LoadSection(void)
     int count = CountEntries();
     if (count == 0)
         return NOTHING_TO_DO;
+    ReadStartField();
     InstallEntries(count);
-    return StartInstaller();
+    if (failedEntries == 0)
+        return StartInstaller();
+    ReportFailedEntries();
+    return ENTRY_FAILED;
 }
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
@@ -165,6 +204,9 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     loaderInstance = hInstance;
     sectionName[0] = '\0';
     sectionGiven = FALSE;
+    startField[0] = '\0';
+    failedEntries = 0;
+    startEntryFailed = FALSE;
 
     if (CreateLoadingDialog())
         SetLoadingProgress(0);

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libsqlite3-dev libiso9660-dev xorriso genisoimage help2man
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
-  libx11-dev libxext-dev libxtst-dev xvfb x11-utils openbox
+  libx11-dev libxext-dev libxtst-dev libxfixes-dev xvfb x11-utils openbox
   python3 hyperfine chromium
   clang libclang-rt-14-dev
   g++-mingw-w64-i686 libz-mingw-w64-dev

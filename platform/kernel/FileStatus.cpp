@@ -1,12 +1,12 @@
 /*
  * FileStatus.cpp -- the DOS services on paths: file status and attributes, making and removing
- * directories, deleting files, and buffered streams.
+ * directories, deleting and renaming files, and buffered streams.
  *
  * Of the DOS attributes only read-only has a host counterpart (the write permission bits); hidden,
  * system and archive are accepted and forgotten. Directories never get the read-only attribute: on
  * the host it would keep files from being made in them, which DOS does not do. Nothing on a CD-ROM
- * drive can be changed: attributes, new and removed directories, deletions and streams opened for
- * writing all fail there. Files and directories on a disc image answer from the disc's tree.
+ * drive can be changed: attributes, new and removed directories, deletions, renames and streams
+ * opened for writing all fail there. Files and directories on a disc image answer from the disc's tree.
  */
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <windows.h>
 
@@ -120,6 +121,31 @@ BOOL WINAPI DosDeleteFile(LPCSTR lpPath)
     return unlink(path->host.c_str()) == 0;
 }
 
+BOOL WINAPI DosRenameFile(LPCSTR lpOldPath, LPCSTR lpNewPath)
+{
+    PathFacts facts;
+    auto from = existing(lpOldPath, facts);
+    struct stat st {};
+    if (!from || facts.directory || onReadOnlyMedium(*from) || stat(from->host.c_str(), &st) != 0 ||
+        fileIsInUse(from->host.c_str()))
+        return FALSE;
+    if (!lpNewPath || hasWildcard(lpNewPath))
+        return FALSE;
+    // The new name must be free, in a directory that exists, on the same drive.
+    auto to = resolveDosPath(lpNewPath);
+    if (!to || to->missing != 1 || to->drive != from->drive)
+        return FALSE;
+    if (::renameat2(AT_FDCWD, from->host.c_str(), AT_FDCWD, to->host.c_str(), RENAME_NOREPLACE) != 0)
+        return FALSE;
+    // Whether a file can be started follows its DOS name, as it does for a file created new.
+    mode_t programBits = newFileMode(to->host.native()) & (S_IXUSR | S_IXGRP | S_IXOTH);
+    mode_t readable = st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+    mode_t wanted = (st.st_mode & 07777) | (programBits & (readable >> 2));
+    if (wanted != (st.st_mode & 07777))
+        chmod(to->host.c_str(), wanted);
+    return TRUE;
+}
+
 FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
 {
     if (!lpPath || !lpMode || hasWildcard(lpPath))
@@ -141,7 +167,7 @@ FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
     bool update = std::strchr(lpMode, '+') != nullptr;
     int flags = (update ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
     if (lpMode[0] == 'w')
-        flags |= O_CREAT | O_TRUNC;
+        flags |= O_CREAT | O_TRUNC | (std::strchr(lpMode, 'x') ? O_EXCL : 0);
     else if (lpMode[0] == 'a')
         flags |= O_CREAT | O_APPEND;
     else if (lpMode[0] != 'r')
@@ -149,7 +175,9 @@ FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
     int fd = openRegularFile(path->host.c_str(), flags, newFileMode(path->host.native()));
     if (fd < 0)
         return nullptr;
-    FILE* stream = ::fdopen(fd, lpMode);
+    std::string streamMode = lpMode;
+    std::erase(streamMode, 'x');   // the descriptor is already exclusive; fdopen has no use for it
+    FILE* stream = ::fdopen(fd, streamMode.c_str());
     if (!stream)
         ::close(fd);
     return stream;

@@ -10,7 +10,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -43,24 +42,21 @@ Registration& registration()
     return r;
 }
 
-// The folder name for a program file: its name, for a reader of the run folder, and a 64-bit FNV-1a
-// hash of the full host path, so two files of the same name in different folders stay apart.
-std::string keyOf(const fs::path& hostFile)
+// The folder name for a module: its name as it stands where it is safe in a host file name, other
+// bytes as %XX, so that no two module names share a folder.
+std::string keyOf(const std::string& moduleName)
 {
-    std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(hostFile, ec);
-    std::string text = (ec ? hostFile : canonical).string();
-    uint64_t hash = 14695981039346656037ull;   // FNV-1a offset basis
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;                // FNV-1a prime
+    std::string key;
+    for (unsigned char c : moduleName) {
+        if (std::isalnum(c) || c == '_' || c == '-') {
+            key += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            key += hex;
+        }
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    std::string name;
-    for (char c : hostFile.filename().string())
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_') ? c : '_';
-    return name + "-" + hex;
+    return key.empty() ? "%" : key;
 }
 
 // Holds an exclusive lock on the key folder's ".lock" file while the folder is scanned and this
@@ -112,13 +108,13 @@ bool anotherLiveInstance(const fs::path& folder)
 
 } // namespace
 
-InstanceHandles registerInstance(const fs::path& machineFolder, const fs::path& hostFile)
+InstanceHandles registerInstance(const fs::path& machineFolder, const std::string& moduleName)
 {
     releaseInstance();
     InstanceHandles out;
     out.instance = core::toHandle<HINSTANCE>(handles().add(std::make_shared<Instance>(Instance{true})));
 
-    fs::path folder = machineFolder / "run" / keyOf(hostFile);
+    fs::path folder = machineFolder / "run" / keyOf(moduleName);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)

@@ -102,14 +102,6 @@ std::string programName(const std::string& module)
     return core::asciiUpper(name);
 }
 
-// The host file behind the module path, for telling instances of the same program apart.
-fs::path moduleHostFile(const std::string& module)
-{
-    if (auto resolved = resolveDosPath(module); resolved && resolved->missing == 0)
-        return resolved->host;
-    return hostExecutable();
-}
-
 } // namespace
 
 ProcessStart startProcess(int argc, char** argv)
@@ -129,8 +121,9 @@ ProcessStart startProcess(int argc, char** argv)
                                              show->find_first_not_of("0123456789") == std::string::npos)
         start.showCommand = std::atoi(show->c_str());
 
-    kernel::setTraceProgramName(programName(moduleSlot()));
-    InstanceHandles handles = registerInstance(machine.folder(), moduleHostFile(moduleSlot()));
+    std::string moduleName = programName(moduleSlot());
+    kernel::setTraceProgramName(moduleName);
+    InstanceHandles handles = registerInstance(machine.folder(), moduleName);
     start.instance = handles.instance;
     start.previousInstance = handles.previous;
     return start;

@@ -3,14 +3,16 @@
  * WritePrivateProfileString and their WIN.INI forms GetProfileString, GetProfileInt and
  * WriteProfileString.
  *
- * Section and key names are trimmed of blanks and match without regard to case. A null key lists the
+ * Section and key names are trimmed of blanks and match without regard to case. A value written
+ * between a pair of double or single quotes reads without them, and a default reads without its
+ * trailing blanks, as Windows reads them. A null key lists the
  * section's keys and a null section lists the file's sections: each name ended by a NUL, the list
  * ended by one more NUL; a list that does not fit is cut and the result is then size - 2. Writing with
  * a null key deletes the section, with a null value the key; a write with all three null only drops
  * the cached files. Names and values that could not be read back as written (a line break anywhere,
  * '=' in a key, ']' in a section name) are refused rather than written.
  */
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -90,6 +92,38 @@ int CopyText(LPSTR lpBuffer, int nSize, std::string_view text)
     return static_cast<int>(mv::core::copyCut(text, lpBuffer, static_cast<size_t>(nSize)));
 }
 
+// A value that both starts and ends with the same quote, double or single, reads as what lies
+// between them.
+std::string_view WithoutQuotes(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Decimal with an optional sign, up to the first character that is not a digit, gathered in 32
+// bits that wrap past the integer range as Windows' reading does (4294967297 reads as 1).
+UINT ParseProfileInt(std::string_view text)
+{
+    bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    uint32_t number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        number = number * 10u + static_cast<uint32_t>(c - '0');
+    }
+    return negative ? 0u - number : number;
+}
+
 int CopyProfileString(const ProfileDocument& document, LPCSTR lpSection, LPCSTR lpKey, LPCSTR lpDefault,
                       LPSTR lpReturned, int nSize)
 {
@@ -108,7 +142,7 @@ int CopyProfileString(const ProfileDocument& document, LPCSTR lpSection, LPCSTR 
         return names.finish();
     }
     auto value = document.findValue(trimBlanks(lpSection), trimBlanks(lpKey));
-    return CopyText(lpReturned, nSize, value ? *value : std::string_view(lpDefault ? lpDefault : ""));
+    return CopyText(lpReturned, nSize, value ? WithoutQuotes(*value) : WithoutTrailingBlanks(lpDefault ? lpDefault : ""));
 }
 
 bool HasLineBreak(LPCSTR lpText) { return strpbrk(lpText, "\r\n") != nullptr; }
@@ -147,15 +181,7 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpSection, LPCSTR lpKey, int nDefault, L
         auto value = document->findValue(trimBlanks(lpSection), trimBlanks(lpKey));
         if (!value)
             return static_cast<UINT>(nDefault);
-        // Decimal with an optional sign, up to the first character that is not a digit; strtol
-        // saturates instead of overflowing, and the result is held to what an int can carry.
-        std::string text(*value);
-        long number = strtol(text.c_str(), nullptr, 10);
-        if (number > INT32_MAX)
-            number = INT32_MAX;
-        if (number < INT32_MIN)
-            number = INT32_MIN;
-        return static_cast<UINT>(static_cast<int>(number));
+        return ParseProfileInt(*value);
     } catch (...) {
         return static_cast<UINT>(nDefault);
     }

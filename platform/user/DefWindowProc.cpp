@@ -58,6 +58,12 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (!w->parent || (w->style & WS_BORDER))
             drawNonClient(*w);
         return 0;
+    case WM_NCACTIVATE:
+        // The frame takes the look of the activation at once; TRUE lets the change go on.
+        w->frameActive = wParam != 0;
+        if (!w->parent && w->visible())
+            drawNonClient(*w);
+        return TRUE;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);

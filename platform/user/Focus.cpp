@@ -177,10 +177,12 @@ void activate(Window* top)
         return;
     uint16_t previous = o.active;
     o.active = next;
-    if (Window* old = windows().get(previous)) {
-        send(*old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(next, 0));
-        if ((old = windows().get(previous)) && old->visible())
-            send(*old, WM_NCPAINT, 1, 0);
+    // As in Windows, the window losing activation hears WM_NCACTIVATE first (its frame is drawn
+    // inactive), then WM_ACTIVATE; the window gaining it the same with TRUE.
+    if (Window* old = windows().get(previous); old && !old->destroying) {
+        send(*old, WM_NCACTIVATE, FALSE, 0);
+        if ((old = windows().get(previous)))
+            send(*old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(next, 0));
     }
     Window* now = windows().get(next);
     if (!now)
@@ -188,9 +190,9 @@ void activate(Window* top)
     insertTopLevel(*now);
     if (now->native)
         hostDisplay().raise(now->native, now->topmost);
-    send(*now, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(previous, 0));
-    if ((now = windows().get(next)) && now->visible())
-        send(*now, WM_NCPAINT, 1, 0);
+    send(*now, WM_NCACTIVATE, TRUE, 0);
+    if ((now = windows().get(next)))
+        send(*now, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(previous, 0));
     if ((now = windows().get(next)))
         send(*now, WM_QUERYNEWPALETTE);
 }
@@ -205,7 +207,11 @@ void releaseInputOf(Window& w)
         SetFocus(parent && !parent->destroying ? parent->hwnd() : nullptr);
     }
     if (o.active == w.handle) {
-        o.active = 0;
+        // A disabled window is told it lost activation; a window being destroyed is not asked.
+        if (w.destroying)
+            o.active = 0;
+        else
+            activate(nullptr);
         // The next visible top-level window of this process takes over, as Windows activates the
         // owner of a closing dialog.
         Window* next = w.owner ? windows().get(w.owner) : nullptr;

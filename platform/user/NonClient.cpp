@@ -4,6 +4,7 @@
  * A dialog frame is a black outer line and three lines of the caption colour; a thin border is one
  * black line; the caption is a bar of COLOR_ACTIVECAPTION (COLOR_INACTIVECAPTION when the window is
  * not active) with its text centred and a black line below it, and the system-menu box at its left.
+ * Whether a top-level frame looks active is what its last WM_NCACTIVATE said.
  */
 #include "user/NonClient.h"
 
@@ -92,7 +93,7 @@ void drawNonClient(Window& w)
         return;
     }
     int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-    bool active = GetActiveWindow() == w.hwnd() || w.isChild();
+    bool active = w.frameActive || w.isChild();
     COLORREF black = GetSysColor(COLOR_WINDOWFRAME);
     COLORREF band = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     if (w.style & WS_THICKFRAME) {

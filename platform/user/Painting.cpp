@@ -163,8 +163,12 @@ void invalidate(Window& w, const mv::core::IntRect* rect, bool erase, bool noChi
         return;
     w.update = unite(w.update, area);
     w.erase = w.erase || erase;
-    if (noChildren)
-        return;
+    if (!noChildren)
+        invalidateChildrenUnder(w, area, erase);
+}
+
+void invalidateChildrenUnder(Window& w, const core::IntRect& area, bool erase)
+{
     // The parent's painting covers its children (a rectangle clip cannot leave them out), so every
     // child under the area is painted again afterwards.
     for (uint16_t handle : w.children) {
@@ -283,6 +287,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     mv::core::IntRect area = w->update;
     bool erase = w->erase;
     validate(*w, nullptr);
+    // A child that painted itself meanwhile (a button taking the focus as its dialog is shown) is
+    // covered by this painting, so it paints again after it.
+    invalidateChildrenUnder(*w, area, erase);
     HDC hdc = openDC(*w, true, &area);
     if (!hdc)
         return nullptr;

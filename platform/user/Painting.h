@@ -21,6 +21,8 @@ core::IntRect unite(const core::IntRect& a, const core::IntRect& b);
 // Adds rect (client coordinates; null = whole client) to w's update region and to the overlapping
 // parts of its children (unless noChildren).
 void invalidate(Window& w, const core::IntRect* rect, bool erase, bool noChildren = false);
+// Invalidates the children of w that lie under area (client coordinates of w), which painting w covers.
+void invalidateChildrenUnder(Window& w, const core::IntRect& area, bool erase);
 void invalidateAll(Window& w, bool erase);   // the client of w and of every descendant
 void validate(Window& w, const core::IntRect* rect);
 // Delivers WM_NCPAINT/WM_PAINT to w now when it needs them, and to its descendants when asked.

@@ -59,6 +59,7 @@ struct Window {
     core::IntRect update;
     bool erase = false;
     bool frameDirty = false;       // the non-client area needs drawing
+    bool frameActive = false;      // top-level: the frame is drawn active (the last WM_NCACTIVATE)
 
     // Top-level windows of this process only.
     display::NativeWindow native = 0;

@@ -46,3 +46,11 @@ BOOL WINAPI DosDeleteFile(LPCSTR lpPath)
     // DeleteFile refuses read-only files, as DOS did.
     return lpPath && !hasWildcard(lpPath) && DeleteFileA(lpPath);
 }
+
+BOOL WINAPI DosRenameFile(LPCSTR lpOldPath, LPCSTR lpNewPath)
+{
+    // Without MOVEFILE_COPY_ALLOWED the move stays on one volume, and it fails when the new name
+    // exists: both as DOS renamed.
+    return lpOldPath && lpNewPath && !hasWildcard(lpOldPath) && !hasWildcard(lpNewPath) &&
+           MoveFileExA(lpOldPath, lpNewPath, 0);
+}

@@ -329,3 +329,68 @@ TEST_F(DriverTest, WaitCursorOnlyWhileTheLoaderRuns)
         EXPECT_EQ(cursorCount(), before);
     }
 }
+
+TEST_F(DriverTest, FailedEntriesAreReportedAndNoDamagedInstallerStarts)
+{
+    const std::string installer = "#!/bin/sh\nexit 0\n";
+    const std::string packed = zlibCompress(installer);
+    const std::string notCopied = " could not be copied to C:\\TEMP; the disk may be full or the CD damaged.";
+    const std::string cannotStart = "\n\nThe installation cannot be started.";
+    const std::string askToStart = "\n\nStart the installation anyway?";
+    constexpr int stop = MB_OK | MB_ICONSTOP;
+    constexpr int warn = MB_OK | MB_ICONEXCLAMATION;
+    constexpr int ask = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
+    struct Case {
+        std::string section;
+        std::string packedSetup;   // SETUP.EXZ on the CD
+        int result;
+        std::vector<std::string> exec, shell;
+        std::string message;   // "" for none
+        int style;
+        const char* why;
+    } cases[] = {
+        {"1=setup.exe,1\r\n2=readme.txt\r\nexec=setup.exe /s\r\n", packed, 0, {"C:\\TEMP\\setup.exe /s"}, {}, "", 0,
+         "everything in place: started, no message"},
+        {"1=setup.exe,1\r\n2=readme.txt\r\nexec=setup.exe /s\r\n", packed.substr(0, packed.size() / 2), 1, {}, {},
+         "setup.exe" + notCopied + cannotStart, stop, "a cut installer: the earlier copy is not started"},
+        {"1=SETUP.EXE,1\r\nexec=setup.exe\r\n", "not a zlib stream", 1, {}, {},
+         "SETUP.EXE" + notCopied + cannotStart, stop, "the installer's entry, in other letters"},
+        {"1=setup.exe,1\r\n2=data.cab\r\nexec=setup.exe /s\r\n", packed, 1, {}, {},
+         "data.cab" + notCopied + askToStart, ask, "an unrelated file: asked, and the default is No"},
+        {"1=data.cab\r\nexec=missing.exe\r\n", packed, 1, {}, {}, "data.cab" + notCopied + cannotStart, stop,
+         "a failure and an installer that is not there"},
+        {"1=readme.txt\r\n2=guide.txt\r\nshell=guide.txt\r\n", packed, 1, {}, {}, "guide.txt" + notCopied + cannotStart,
+         stop, "the document to open is the failed entry"},
+        {"1=data.cab\r\n2=more.cab\r\n3=readme.txt\r\n", packed, 1, {}, {},
+         "2 files, data.cab among them, could not be copied to C:\\TEMP; the disk may be full or the CD damaged.",
+         warn, "nothing to start: the user still learns of it"},
+        {"1=..\\WINDOWS\\WIN.INI\r\n2=setup.exe,1\r\nexec=setup.exe\r\n", packed, 1, {}, {},
+         "..\\WINDOWS\\WIN.INI" + notCopied + askToStart, ask, "a name outside the temporary directory"},
+    };
+    m->writeFile("D:\\SET\\DISK1\\README.TXT", "read me");
+    m->writeFile("D:\\SET\\WINDOWS\\WIN.INI", "[windows]\r\nload=hostile.exe\r\n");
+    m->writeFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(m->hostPath("C:\\TEMP"));
+        m->writeFile("C:\\TEMP\\SETUP.EXE", "the installer of an earlier CD");
+        m->writeFile("C:\\TEMP\\GUIDE.TXT", "the guide of an earlier CD");
+        m->writeFile("D:\\SET\\DISK1\\SETUP.EXZ", c.packedSetup);
+        steps.clear();
+        manifest("[app]\r\n" + c.section);
+        EXPECT_EQ(runLoader("-happ"), c.result);
+        EXPECT_EQ(started(), c.exec);
+        EXPECT_EQ(shellDocuments(), c.shell);
+        auto boxes = trace().events("messagebox");
+        ASSERT_EQ(boxes.size(), c.message.empty() ? 0u : 1u);
+        if (!c.message.empty()) {
+            EXPECT_EQ(boxes[0].at("text"), c.message);
+            EXPECT_EQ(std::stoi(boxes[0].at("style")), c.style);
+        }
+        bool newInstaller = c.packedSetup == packed && c.section.find("setup.exe,1") != std::string::npos;
+        EXPECT_EQ(m->readFile("C:\\TEMP\\SETUP.EXE"), newInstaller ? installer : "the installer of an earlier CD");
+        EXPECT_EQ(positions().back() == 100, !c.exec.empty() || !c.shell.empty()) << "100 only after a start";
+        EXPECT_EQ(m->readFile("C:\\WINDOWS\\WIN.INI"), "[windows]\r\n");
+        EXPECT_EQ(m->readFile("C:\\TEMP\\GUIDE.TXT"), "the guide of an earlier CD");
+    }
+}

@@ -1,14 +1,17 @@
 /*
  * InstallTest.cpp -- putting one entry into the temporary directory: where InstallEntry reads
  * and writes, ExpandFile on real, empty, foreign, cut and padded zlib streams, CopyPlainFile at
- * the edges of its 32000-byte pieces, replacing read-only targets, KeepExisting, dates, and paths
- * too long for their buffers.
+ * the edges of its 32000-byte pieces, replacing read-only targets, KeepExisting, dates, failures
+ * that must leave an earlier target as it was and no scratch file, names that would leave the
+ * temporary directory, and paths too long for their buffers or for OpenFile.
  */
 #include <sys/resource.h>
 
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "LoaderFixture.h"
 #include "kodalo.h"
@@ -31,6 +34,17 @@ bool sameDate(fs::file_time_type a, fs::file_time_type b)
 {
     auto diff = a > b ? a - b : b - a;
     return diff <= std::chrono::seconds(2);
+}
+
+// Names in the host folder of a DOS directory, sorted: what a failure must leave there.
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string()[0] != '.')   // the profile layer's host lock files
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class InstallTest : public LoaderTest {
@@ -108,6 +122,21 @@ TEST_F(InstallTest, PathsTooLongFailInsteadOfBeingCut)
     EXPECT_EQ(InstallEntry(name.c_str(), 0, 0), 0);
     EXPECT_TRUE(fs::is_empty(m->hostPath(longTarget)));
 
+    // Paths that fit 259 characters but not the 127 of OpenFile, on either side.
+    const std::string deepTarget = "C:\\" + std::string(120, 't');
+    fs::create_directories(m->hostPath(deepTarget));
+    m->writeFile("D:\\SET\\DISK1\\SETUP.EXZ", zlibCompress("installer"));
+    lstrcpyn(targetDirectory, deepTarget.c_str(), PATH_BUFFER_SIZE);
+    EXPECT_EQ(InstallEntry("setup.exe", 1, 0), 0) << "a target of " << deepTarget.size() + 10 << " characters";
+    EXPECT_TRUE(fs::is_empty(m->hostPath(deepTarget)));
+    const std::string deepSource = "D:\\" + std::string(120, 's');
+    m->writeFile(deepSource + "\\SETUP.EXZ", zlibCompress("installer"));
+    lstrcpyn(loaderDirectory, deepSource.c_str(), PATH_BUFFER_SIZE);
+    lstrcpyn(targetDirectory, "C:\\TEMP", PATH_BUFFER_SIZE);
+    EXPECT_EQ(InstallEntry("setup.exe", 1, 0), 0) << "a source of " << deepSource.size() + 10 << " characters";
+    EXPECT_FALSE(m->exists("C:\\TEMP\\setup.exe"));
+    lstrcpyn(loaderDirectory, "D:\\SET\\DISK1", PATH_BUFFER_SIZE);
+
     // A name of 256 characters does not fit the entry's 256-byte buffer.
     lstrcpyn(targetDirectory, "C:\\TEMP", PATH_BUFFER_SIZE);
     EXPECT_EQ(InstallEntry(std::string(256, 'x').c_str(), 0, 0), 0);
@@ -122,7 +151,7 @@ TEST_F(InstallTest, ExpandFileSucceedsOnlyForACompleteStream)
     struct Case {
         std::string source;
         int expected;
-        std::string target;   // what the target holds afterwards (failures: a prefix of it, or empty)
+        std::string target;   // what a success writes
         const char* why;
     } cases[] = {
         {stream, 1, data, "a real stream"},
@@ -131,24 +160,34 @@ TEST_F(InstallTest, ExpandFileSucceedsOnlyForACompleteStream)
         {zlibCompress(""), 1, "", "a stream of nothing gives an empty file"},
         {"", 0, "", "a 0-byte source"},
         {"This is a plain text file.\r\n", 0, "", "not a zlib header"},
-        {stream.substr(0, stream.size() / 2), 0, data, "a stream cut in the middle"},
-        {stream.substr(0, stream.size() - 4), 0, data, "a stream without its check value"},
-        {badCheck, 0, data, "a wrong check value"},
+        {stream.substr(0, stream.size() / 2), 0, "", "a stream cut in the middle"},
+        {stream.substr(0, stream.size() - 4), 0, "", "a stream without its check value"},
+        {badCheck, 0, "", "a wrong check value"},
     };
+    const fs::path temp = m->hostPath("C:\\TEMP");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        m->writeFile("D:\\SRC\\FILE.BIZ", c.source);
-        setDate("D:\\SRC\\FILE.BIZ", pastDate());
-        EXPECT_EQ(ExpandFile("D:\\SRC\\FILE.BIZ", "C:\\TEMP\\FILE.BIN", 0), c.expected);
-        ASSERT_TRUE(m->exists("C:\\TEMP\\FILE.BIN")) << "the target is created in every case";
-        std::string written = m->readFile("C:\\TEMP\\FILE.BIN");
-        if (c.expected) {
-            EXPECT_EQ(written, c.target);
-            EXPECT_TRUE(sameDate(date("C:\\TEMP\\FILE.BIN"), date("D:\\SRC\\FILE.BIZ")));
-        } else {
-            EXPECT_EQ(c.target.compare(0, written.size(), written), 0) << "only a prefix is written";
-            EXPECT_FALSE(sameDate(date("C:\\TEMP\\FILE.BIN"), date("D:\\SRC\\FILE.BIZ")))
-                << "a failed expansion keeps its own date";
+        for (bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(c.why) + (earlier ? ", over an earlier copy" : ", no earlier copy"));
+            fs::remove(temp / "FILE.BIN");
+            if (earlier) {
+                m->writeFile("C:\\TEMP\\FILE.BIN", "the earlier good copy");
+                setDate("C:\\TEMP\\FILE.BIN", pastDate() - std::chrono::hours(48));
+            }
+            auto earlierDate = earlier ? date("C:\\TEMP\\FILE.BIN") : fs::file_time_type{};
+            m->writeFile("D:\\SRC\\FILE.BIZ", c.source);
+            setDate("D:\\SRC\\FILE.BIZ", pastDate());
+            EXPECT_EQ(ExpandFile("D:\\SRC\\FILE.BIZ", "C:\\TEMP\\FILE.BIN", 0), c.expected);
+            if (c.expected) {
+                EXPECT_EQ(m->readFile("C:\\TEMP\\FILE.BIN"), c.target);
+                EXPECT_TRUE(sameDate(date("C:\\TEMP\\FILE.BIN"), date("D:\\SRC\\FILE.BIZ")));
+                EXPECT_EQ(namesIn(temp), std::vector<std::string>{"FILE.BIN"});
+            } else if (earlier) {
+                EXPECT_EQ(m->readFile("C:\\TEMP\\FILE.BIN"), "the earlier good copy");
+                EXPECT_EQ(date("C:\\TEMP\\FILE.BIN"), earlierDate);
+                EXPECT_EQ(namesIn(temp), std::vector<std::string>{"FILE.BIN"}) << "no scratch file is left";
+            } else {
+                EXPECT_TRUE(namesIn(temp).empty()) << "neither a damaged target nor a scratch file";
+            }
         }
     }
 }
@@ -209,6 +248,7 @@ TEST_F(InstallTest, WritesTheTargetCannotTakeFailTheOperation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         m->writeFile("D:\\SRC\\IN.DAT", c.source);
+        m->writeFile("C:\\TEMP\\OUT.DAT", "the earlier good copy");
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
         rlimit limited = saved;
@@ -219,6 +259,60 @@ TEST_F(InstallTest, WritesTheTargetCannotTakeFailTheOperation)
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, previous);
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(fs::file_size(m->hostPath("C:\\TEMP\\OUT.DAT")), 1000u);
+        EXPECT_EQ(m->readFile("C:\\TEMP\\OUT.DAT"), "the earlier good copy");
+        EXPECT_EQ(namesIn(m->hostPath("C:\\TEMP")), std::vector<std::string>{"OUT.DAT"});
     }
+}
+
+TEST_F(InstallTest, ATargetInUseStaysAndTheNewCopyIsDropped)
+{
+    m->writeFile("D:\\SET\\DISK1\\SETUP.EXE", "the new installer");
+    m->writeFile("C:\\TEMP\\SETUP.EXE", "the installer of an earlier run, still running");
+    OFSTRUCT of;
+    HFILE running = OpenFile("C:\\TEMP\\SETUP.EXE", &of, OF_READ | OF_SHARE_DENY_WRITE);
+    ASSERT_NE(running, HFILE_ERROR);
+    EXPECT_EQ(InstallEntry("setup.exe", 0, 0), 0);
+    _lclose(running);
+    EXPECT_EQ(m->readFile("C:\\TEMP\\SETUP.EXE"), "the installer of an earlier run, still running");
+    EXPECT_EQ(namesIn(m->hostPath("C:\\TEMP")), std::vector<std::string>{"SETUP.EXE"});
+
+    EXPECT_EQ(InstallEntry("setup.exe", 0, 0), 1) << "once it is closed, it is replaced";
+    EXPECT_EQ(m->readFile("C:\\TEMP\\SETUP.EXE"), "the new installer");
+    EXPECT_NE(fs::status(m->hostPath("C:\\TEMP\\SETUP.EXE")).permissions() & fs::perms::owner_exec, fs::perms::none)
+        << "a program put in place by its scratch file can still be started";
+}
+
+TEST_F(InstallTest, EntryNamesStayInsideTheTemporaryDirectory)
+{
+    m->writeFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\n");
+    // Where the .. names read from, beside the loader and from its parent: the files are there.
+    m->writeFile("D:\\SET\\WINDOWS\\WIN.INI", "hostile");
+    m->writeFile("D:\\WINDOWS\\WIN.INI", "hostile");
+    struct Case {
+        const char* name;
+        int expected;
+        const char* why;
+    } cases[] = {
+        {"..\\WINDOWS\\WIN.INI", 0, "up and over into the Windows directory"},
+        {"sub\\..\\..\\WINDOWS\\WIN.INI", 0, "a .. further in"},
+        {"C:\\WINDOWS\\WIN.INI", 0, "a full path with a drive"},
+        {"C:WIN.INI", 0, "a drive without a directory"},
+        {"\\WINDOWS\\WIN.INI", 0, "a rooted path"},
+        {"..", 0, "the parent itself"},
+        {"..ini", 1, "a name that merely starts with two dots"},
+        {"SUB\\WIN.INI", 1, "a subdirectory of the temporary directory"},
+        {"~KD0000.TMP", 1, "a name the loader's scratch files could have"},
+    };
+    fs::create_directories(m->hostPath("C:\\TEMP\\SUB"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.expected) {
+            m->writeFile(std::string("D:\\SET\\DISK1\\") + c.name, "from the CD");
+            m->writeFile(std::string("D:\\SET\\") + c.name, "from the CD");
+        }
+        EXPECT_EQ(InstallEntry(c.name, 0, 0), c.expected);
+        EXPECT_EQ(InstallEntry(c.name, 0, 1), c.expected) << "from the parent";
+        EXPECT_EQ(m->readFile("C:\\WINDOWS\\WIN.INI"), "[windows]\r\n");
+    }
+    EXPECT_EQ(m->readFile("C:\\TEMP\\SUB\\WIN.INI"), "from the CD");
 }

@@ -39,9 +39,15 @@ void LoaderTest::SetUp()
     m->mount('D', "fixed");
     // The installers here are host scripts, started from TEMP.
     m->setMachineIni("Programs", "AllowHostPrograms", "1");
+    // The loader's message box is answered with its default button, as mvrun --dialogs auto does.
+    setenv("MV_DIALOGS", "auto", 1);
 }
 
-void LoaderTest::TearDown() { system.reset(); }
+void LoaderTest::TearDown()
+{
+    unsetenv("MV_DIALOGS");
+    system.reset();
+}
 
 void LoaderTest::attach(const std::string& module) { loaderInstance = system->attach(module); }
 

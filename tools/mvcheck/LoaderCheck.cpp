@@ -104,12 +104,22 @@ bool checkEntry(const std::string& manifestPath, const std::string& head, const 
 {
     std::string key = head + std::to_string(e.key);
     if (e.name.size() > LongestEntryName) {
-        findings.error(manifestPath, key + " names a file of more than 255 characters, which the loader skips");
+        findings.error(manifestPath, key + " names a file of more than 255 characters, which the loader refuses");
+        return false;
+    }
+    if (!StaysInsideDirectory(e.name.c_str())) {
+        findings.error(manifestPath, key + " names " + e.name +
+                                         ", which lies outside the temporary directory: the loader refuses it");
         return false;
     }
     if (e.name.back() == ' ' || e.name.back() == '\t')
         findings.warning(manifestPath, key + " names '" + e.name + "', whose trailing blank is part of the name");
     std::string source = sourceDosPath(loaderDir, e);
+    if (source.size() > OFS_MAXPATHNAME - 1) {
+        findings.error(manifestPath, key + " needs " + source + ", longer than the " +
+                                         std::to_string(OFS_MAXPATHNAME - 1) + " characters the loader can open");
+        return false;
+    }
     if (!isFile(source)) {
         findings.error(manifestPath, key + " needs " + source + ", " + whyNoFile(source));
         return false;

@@ -4,22 +4,9 @@
 #include "display/x11/CursorBitmaps.h"   // before Xlib (see CursorCache.h)
 #include "display/x11/CursorCache.h"
 
-#include <X11/cursorfont.h>
-
 namespace mv::display::x11 {
 
 namespace {
-
-unsigned fontShapeOf(core::SystemCursor kind)
-{
-    switch (kind) {
-    case core::SystemCursor::IBeam: return XC_xterm;
-    case core::SystemCursor::Wait: return XC_watch;
-    case core::SystemCursor::Cross: return XC_crosshair;
-    case core::SystemCursor::UpArrow: return XC_sb_up_arrow;
-    default: return XC_left_ptr;
-    }
-}
 
 bool sameShape(const WindowsCursor& a, const WindowsCursor& b)
 {
@@ -30,9 +17,7 @@ bool sameShape(const WindowsCursor& a, const WindowsCursor& b)
 
 CursorCache::~CursorCache()
 {
-    for (auto& [kind, cursor] : system_)
-        XFreeCursor(c_.display(), cursor);
-    for (const Made& made : own_)
+    for (const Made& made : made_)
         XFreeCursor(c_.display(), made.cursor);
     if (blank_)
         XFreeCursor(c_.display(), blank_);
@@ -42,17 +27,11 @@ Cursor CursorCache::cursorFor(const WindowsCursor* shape)
 {
     if (!shape)
         return blank();
-    if (shape->system != kNotSystemCursor) {
-        auto [it, added] = system_.try_emplace(shape->system, 0);
-        if (added)
-            it->second = XCreateFontCursor(c_.display(), fontShapeOf(shape->system));
-        return it->second;
-    }
-    for (const Made& made : own_)
+    for (const Made& made : made_)
         if (sameShape(made.shape, *shape))
             return made.cursor;
-    own_.push_back({*shape, forShape(*shape)});
-    return own_.back().cursor;
+    made_.push_back({*shape, forShape(*shape)});
+    return made_.back().cursor;
 }
 
 Cursor CursorCache::forShape(const WindowsCursor& shape)

@@ -1,7 +1,8 @@
 /*
- * CursorCache.h -- X cursors for the shapes the window system shows: the display's own cursors for
- * the system ones (arrow, hourglass, ...), cursors made from the masks for a program's own, and an
- * empty cursor while the program hides the pointer. X cursors are made once per shape and kept.
+ * CursorCache.h -- X cursors for the shapes the window system shows, made from the Windows masks
+ * and hot spots: the system ones (arrow, hourglass, ...) look as on Windows, not as the host's own
+ * cursors, and a program's own likewise; an empty cursor while the program hides the pointer. X
+ * cursors are made once per shape and kept.
  */
 #pragma once
 
@@ -9,13 +10,11 @@
 #include "core/CursorShape.h"
 
 namespace mv::display::x11 {
-inline constexpr auto kNotSystemCursor = core::SystemCursor::None;
 using WindowsCursor = core::CursorShape;
 } // namespace mv::display::x11
 
 #include <X11/Xlib.h>
 
-#include <map>
 #include <vector>
 
 #include "display/x11/Connection.h"
@@ -41,8 +40,7 @@ private:
         Cursor cursor = 0;
     };
     Connection& c_;
-    std::map<core::SystemCursor, Cursor> system_;
-    std::vector<Made> own_;   // a program has a handful of cursors of its own
+    std::vector<Made> made_;   // the system cursors and the handful a program has of its own
     Cursor blank_ = 0;
 };
 

@@ -62,9 +62,6 @@ public:
     explicit X11Backend(std::unique_ptr<Connection> c)
         : c_(std::move(c)), cursors_(std::make_unique<x11::CursorCache>(*c_)), program_(programName())
     {
-        x11::WindowsCursor arrow;   // the pointer a program starts with
-        arrow.system = core::SystemCursor::Arrow;
-        shown_ = cursors_->cursorFor(&arrow);
     }
 
     ~X11Backend() override
@@ -309,7 +306,7 @@ private:
 
     std::unique_ptr<Connection> c_;
     std::unique_ptr<x11::CursorCache> cursors_;
-    Cursor shown_ = 0;   // the X cursor of every window of ours
+    Cursor shown_ = 0;   // the X cursor of every window of ours; the window system hands it the first
     std::string program_;
     std::set<Window> own_;   // windows this back end made
     NativeWindow grabbed_ = 0;

@@ -19,6 +19,11 @@ namespace {
 // Windows faces that stand for "the sans-serif font of the system". Their names are reported back
 // as written here, since programs compare GetTextFace results with them.
 constexpr std::string_view kSansAliases[] = {"MS Sans Serif", "Helv", "System"};
+// The raster faces among them that dialogs are laid out in (Helv is MS Sans Serif's older name),
+// with the cell and character height of their 8-point size at 96 dots per inch: a 13-pixel cell
+// round 11-pixel characters, which gives dialogs their vertical base unit of 13.
+constexpr std::string_view kDialogRasterFaces[] = {"MS Sans Serif", "Helv"};
+constexpr int kDialogRasterCell = 13, kDialogRasterEm = 11;
 
 // The generic fontconfig family for a request's pitch and family bits.
 const char* genericFamily(BYTE pitchAndFamily, BYTE* windowsFamily)
@@ -66,6 +71,11 @@ FaceChoice runMatch(const LOGFONT& request)
     // units keep their line breaks; without it the generic sans font serves.
     std::string requested = face.empty() && choice.family == FF_SWISS ? std::string("Arial") : face;
 
+    for (std::string_view raster : kDialogRasterFaces)
+        if (alias == raster) {
+            choice.rasterCell = kDialogRasterCell;
+            choice.rasterEm = kDialogRasterEm;
+        }
     // Without a match (a host without fonts) the font still reports the face it was asked for.
     choice.faceName = alias.empty() ? face : std::string(alias);
     static const bool ready = FcInit();

@@ -22,6 +22,11 @@ struct FaceChoice {
     BYTE family = FF_SWISS;   // the Windows family the face belongs to (FF_SWISS, FF_ROMAN, FF_MODERN)
     bool embolden = false;    // bold was asked for and the file is not bold
     bool oblique = false;     // italic was asked for and the file is upright
+    // For a face that stands for a Windows raster font: that font's cell height and character
+    // height, whose ratio the outline face's cell takes for a request by character height. 0 for
+    // faces without a raster original.
+    int rasterCell = 0;
+    int rasterEm = 0;
 };
 
 // The face for a request; cached, so asking again for the same request is cheap.

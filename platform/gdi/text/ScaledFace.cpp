@@ -122,8 +122,9 @@ const Glyph& ScaledFace::glyph(unsigned char byte)
 namespace {
 
 // Works out the cell of a face for a LOGFONT height and sets the face's pixel size. Windows takes
-// the cell from the font's Windows ascent and descent (OS/2 table), so the same is done here.
-CellMetrics sizeFace(FT_Face face, int height, int width)
+// the cell from the font's Windows ascent and descent (OS/2 table), so the same is done here; a
+// face standing in for a raster font asked for by character height takes that font's cell.
+CellMetrics sizeFace(FT_Face face, int height, int width, const FaceChoice& choice)
 {
     double upem = face->units_per_EM ? face->units_per_EM : 2048;
     double winAscent = face->ascender, winDescent = -face->descender;
@@ -143,6 +144,8 @@ CellMetrics sizeFace(FT_Face face, int height, int width)
         em = pixelsOf(height);
         m.ascent = roundDiv(winAscent * em / upem);
         m.descent = roundDiv(winDescent * em / upem);
+        if (choice.rasterEm > 0)
+            m.ascent = std::max(m.ascent, roundDiv(double(em) * choice.rasterCell / choice.rasterEm) - m.descent);
     } else {
         int cell = height == 0 ? kDefaultCell : pixelsOf(height);
         em = std::max(1, roundDiv(cell * upem / (winAscent + winDescent)));
@@ -197,11 +200,11 @@ CellMetrics fallbackMetrics(int height)
 
 std::shared_ptr<ScaledFace> ScaledFace::get(const FaceChoice& choice, int height, int width)
 {
-    using Key = std::tuple<std::string, int, int, int, bool, bool>;
+    using Key = std::tuple<std::string, int, int, int, bool, bool, int, int>;
     static std::mutex cacheLock;
     static std::map<Key, std::shared_ptr<ScaledFace>> cache;
 
-    Key key{choice.file, choice.index, height, width, choice.embolden, choice.oblique};
+    Key key{choice.file, choice.index, height, width, choice.embolden, choice.oblique, choice.rasterCell, choice.rasterEm};
     std::lock_guard cacheGuard(cacheLock);
     if (auto found = cache.find(key); found != cache.end())
         return found->second;
@@ -217,7 +220,7 @@ std::shared_ptr<ScaledFace> ScaledFace::get(const FaceChoice& choice, int height
             FT_New_Face(library(), choice.file.c_str(), choice.index, &face) == 0) {
             FT_Select_Charmap(face, FT_ENCODING_UNICODE);
             impl->face = face;
-            metrics = sizeFace(face, height, width);
+            metrics = sizeFace(face, height, width, choice);
         } else {
             metrics = fallbackMetrics(height);
             impl->fallbackAdvance = metrics.aveCharWidth;

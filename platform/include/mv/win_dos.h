@@ -38,10 +38,14 @@ BOOL WINAPI DosSetFileAttributes(LPCSTR lpPath, WORD wAttributes);
 BOOL WINAPI DosMakeDirectory(LPCSTR lpPath);   /* one level; the parent must exist */
 BOOL WINAPI DosRemoveDirectory(LPCSTR lpPath);
 BOOL WINAPI DosDeleteFile(LPCSTR lpPath);      /* fails on read-only files, as DOS does */
+/* Gives a file a new name on the same drive, in its directory or another; fails when the new name
+ * exists, as DOS does. A file renamed to a program name (.EXE, .COM, .BAT, .PIF) can be started. */
+BOOL WINAPI DosRenameFile(LPCSTR lpOldPath, LPCSTR lpNewPath);
 BOOL WINAPI DosGetFileTime(HFILE hFile, WORD* lpDate, WORD* lpTime);
 BOOL WINAPI DosSetFileTime(HFILE hFile, WORD wDate, WORD wTime);
 
-/* Buffered binary streams on DOS paths (mode as fopen: "rb", "wb", ...). Close with fclose. */
+/* Buffered binary streams on DOS paths (mode as fopen: "rb", "wb", ...; "wbx" creates the file only
+ * when it does not exist yet). Close with fclose. */
 FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode);
 
 /* Drives. */

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """kodalo run by mvrun on a small CD tree: the files its manifest lists land in the machine's TEMP
 (expanded or copied, with the dates of the CD files), the expanded installer is started from there,
-and the run ends with 0. A second run on X with large files takes a snapshot of the Loading dialog
-while the gauge moves.
+and the run ends with 0. A cut installer or a manifest entry that points outside TEMP is reported
+in one message box, starts nothing and ends with 1, leaving the earlier files as they were. On X,
+a snapshot of the Loading dialog while the gauge moves, and of the question asked when a file
+other than the installer failed, answered Yes.
 
 usage: kodalo_e2e.py --mvrun PATH --kodalo PATH [--snapshot-dir DIR]
 """
@@ -45,6 +47,20 @@ def run_mvrun(mvrun, work, cd, words, extra=()):
                           "--trace", trace_file, "--wait"] + list(extra) + ["E:\\DISK1\\KODALO.EXE"] + words,
                          capture_output=True, text=True, timeout=120)
     return run, read_trace(trace_file) if os.path.exists(trace_file) else []
+
+
+def run_script(mvrun, work, cd, script_text):
+    """The loader run with -happ under mvrun's own X server, driven by script_text."""
+    script = os.path.join(work, "run.script")
+    with open(script, "w") as s:
+        s.write(script_text)
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    trace_file = os.path.join(work, "trace.jsonl")
+    run = subprocess.run([mvrun, "--machine", os.path.join(work, "machine"), "--cdrom", cd, "--allow-host-programs",
+                          "--trace", trace_file, "--script", script, "--wait", "E:\\DISK1\\KODALO.EXE", "-happ"],
+                         capture_output=True, text=True, timeout=240, env=env)
+    return run, read_trace(trace_file)
 
 
 def installs_and_starts(mvrun, kodalo, work):
@@ -103,6 +119,69 @@ def nothing_to_do(mvrun, kodalo, work):
     check([e["code"] for e in loader if e["ev"] == "exit"] == [-1], "no section: exit events")
 
 
+def scratch_files(temp):
+    return [name for name in os.listdir(temp) if name.upper().startswith("~KD")]
+
+
+def failed_entries_start_nothing(mvrun, kodalo, work):
+    """A cut installer over a good earlier copy, then a manifest entry aimed at C:\\WINDOWS\\WIN.INI:
+    each run shows one message, starts nothing, ends with 1 and leaves the earlier files alone."""
+    installer = b"#!/bin/sh\nexit 0\n"
+    manifest = "[app]\r\n1=setup.exe,1\r\nexec=setup.exe\r\n"
+    cd = os.path.join(work, "cd")
+    make_cd(cd, kodalo, manifest, {"DISK1/SETUP.EXZ": zlib.compress(installer)})
+    run, _ = run_mvrun(mvrun, work, cd, ["-happ"], ["--display", "memory", "--dialogs", "auto"])
+    check(run.returncode == 0, "first run: status %d: %s" % (run.returncode, run.stderr.strip()))
+
+    machine_c = os.path.join(work, "machine", "drives", "c")
+    temp = os.path.join(machine_c, "TEMP")
+    packed = zlib.compress(b"#!/bin/sh\necho a newer installer\n" * 500)
+    write(os.path.join(cd, "DISK1", "SETUP.EXZ"), packed[:len(packed) // 2])
+    run, events = run_mvrun(mvrun, work, cd, ["-happ"], ["--display", "memory", "--dialogs", "auto"])
+    check(run.returncode == 1, "cut installer: mvrun status %d, expected 1" % run.returncode)
+    boxes = [e for e in events if e["ev"] == "messagebox"]
+    check(len(boxes) == 1 and boxes[0]["text"].startswith("setup.exe could not be copied to C:\\TEMP")
+          and "cannot be started" in boxes[0]["text"], "cut installer: message boxes %s" % boxes)
+    check(not [e for e in events if e["ev"] == "winexec"], "cut installer: the earlier copy was started")
+    with open(find(temp, "setup.exe"), "rb") as kept:
+        check(kept.read() == installer, "cut installer: the earlier good copy was replaced")
+    check(not scratch_files(temp), "cut installer: scratch files left: %s" % scratch_files(temp))
+
+    win_ini = find(os.path.join(machine_c, "WINDOWS"), "win.ini")
+    with open(win_ini, "rb") as ini:
+        before = ini.read()
+    make_cd(os.path.join(work, "cd2"), kodalo, "[app]\r\n1=..\\WINDOWS\\WIN.INI\r\nexec=setup.exe\r\n",
+            {"WINDOWS/WIN.INI": "[windows]\r\nload=E:\\HOSTILE.EXE\r\n"})
+    run, events = run_mvrun(mvrun, work, os.path.join(work, "cd2"), ["-happ"],
+                            ["--display", "memory", "--dialogs", "auto"])
+    check(run.returncode == 1, "outside TEMP: mvrun status %d, expected 1" % run.returncode)
+    with open(win_ini, "rb") as ini:
+        check(ini.read() == before, "outside TEMP: C:\\WINDOWS\\WIN.INI was changed")
+    boxes = [e for e in events if e["ev"] == "messagebox"]
+    check(len(boxes) == 1 and boxes[0]["text"].startswith("..\\WINDOWS\\WIN.INI could not be copied"),
+          "outside TEMP: message boxes %s" % boxes)
+
+
+def start_anyway_on_x(mvrun, kodalo, work, keep_dir):
+    """When only a file beside the installer failed, the user is asked; Yes starts the installer."""
+    record = os.path.join(work, "installer-ran")
+    installer = ('#!/bin/sh\ntouch "%s"\n' % record).encode()
+    cd = os.path.join(work, "cd")
+    make_cd(cd, kodalo, "[app]\r\n1=setup.exe,1\r\n2=data.cab\r\nexec=setup.exe\r\n",
+            {"DISK1/SETUP.EXZ": zlib.compress(installer)})
+    shot = os.path.join(work, "question.png")
+    run, events = run_script(mvrun, work, cd, "wait-window #32770 8000\nsleep 200\nsnapshot %s #32770\n"
+                             "key tab\nkey return\nsleep 300\n" % shot)
+    check(run.returncode == 1, "start anyway: mvrun status %d: %s" % (run.returncode, run.stderr.strip()))
+    boxes = [e for e in events if e["ev"] == "messagebox"]
+    check(len(boxes) == 1 and boxes[0]["result"] == 6 and boxes[0]["text"].endswith("Start the installation anyway?"),
+          "start anyway: message boxes %s" % boxes)
+    check(os.path.exists(record), "start anyway: Yes did not start the installer")
+    check(os.path.exists(shot), "start anyway: no snapshot of the question")
+    if keep_dir and os.path.exists(shot):
+        shutil.copy(shot, os.path.join(keep_dir, "question.png"))
+
+
 def snapshot_while_loading(mvrun, kodalo, work, keep_dir):
     """On X, with files large enough to take a while, the Loading dialog is on the screen."""
     big = b"".join(b"record %08d of the large installer archive\r\n" % i for i in range(600000))
@@ -115,16 +194,7 @@ def snapshot_while_loading(mvrun, kodalo, work, keep_dir):
     cd = os.path.join(work, "cd")
     make_cd(cd, kodalo, manifest, files)
     shot = os.path.join(work, "loading.png")
-    script = os.path.join(work, "loading.script")
-    with open(script, "w") as s:
-        s.write("wait-window #32770 8000\nsleep 150\nsnapshot %s #32770\n" % shot)
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    trace_file = os.path.join(work, "trace.jsonl")
-    run = subprocess.run([mvrun, "--machine", os.path.join(work, "machine"), "--cdrom", cd, "--allow-host-programs",
-                          "--trace", trace_file,
-                          "--script", script, "--wait", "E:\\DISK1\\KODALO.EXE", "-happ"],
-                         capture_output=True, text=True, timeout=240, env=env)
+    run, _ = run_script(mvrun, work, cd, "wait-window #32770 8000\nsleep 150\nsnapshot %s #32770\n" % shot)
     check(run.returncode == 0, "snapshot: mvrun status %d: %s" % (run.returncode, run.stderr.strip()))
     if not os.path.exists(shot):
         check(False, "snapshot: no picture")
@@ -150,9 +220,13 @@ def main():
     for case in (installs_and_starts, nothing_to_do):
         with tempfile.TemporaryDirectory() as work:
             case(args.mvrun, args.kodalo, work)
+    with tempfile.TemporaryDirectory() as work:
+        failed_entries_start_nothing(args.mvrun, args.kodalo, work)
     if shutil.which("Xvfb"):
         with tempfile.TemporaryDirectory() as work:
             snapshot_while_loading(args.mvrun, args.kodalo, work, args.snapshot_dir)
+        with tempfile.TemporaryDirectory() as work:
+            start_anyway_on_x(args.mvrun, args.kodalo, work, args.snapshot_dir)
     else:
         print("Xvfb is missing: the snapshot run is left out")
     for failure in failures:

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The menu run by mvrun on small CD trees, judged by the trace: the switch actions it starts,
 the error dialog it shows, the automatic starts that end without a window, the menu window on X
-driven by the keyboard, and the chain from setup through the menu to the installer.
+driven by the keyboard, the dialogs on X (the start-up question with its default button, the
+menu's frame drawn inactive under the error dialog), a second menu started from another folder
+that finds the first, and the chain from setup through the menu to the installer.
 
-usage: mirabe_e2e.py --mvrun PATH --mvreg PATH --mirabe PATH --setup PATH
+usage: mirabe_e2e.py --mvrun PATH --mvreg PATH --mirabe PATH --setup PATH [--snapshot-dir DIR]
 """
 import argparse
 import os
@@ -13,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from e2e import check, outcome, png_size, read_trace, write  # noqa: E402
+from e2e import check, outcome, png_size, read_png, read_trace, write  # noqa: E402
 
 MENU = "enu/set1/Disk1/win95"
 MENU_DOS = "E:\\enu\\set1\\Disk1\\win95\\mirabe.exe"
@@ -59,7 +61,8 @@ def make_cd(cd, mirabe, setup, record):
         write(os.path.join(cd, "MVSETUP.INI"), CD_SETTINGS)
 
 
-def run(args, work, program, words, registry=(), script=None, allow_host_programs=True):
+def run(args, work, program, words, registry=(), script=None, allow_host_programs=True, wait=True,
+        answer_dialogs=True):
     machine = os.path.join(work, "machine")
     trace = os.path.join(work, "trace.jsonl")
     for key, value in registry:
@@ -71,8 +74,10 @@ def run(args, work, program, words, registry=(), script=None, allow_host_program
     # The programs the slots start are host scripts on the CD, which run only when the run allows them.
     allow = ["--allow-host-programs"] if allow_host_programs else []
     done = subprocess.run([args.mvrun, "--machine", machine, "--cdrom", os.path.join(work, "cd")] + allow +
-                          ["--windows", "95"] + display + ["--dialogs", "auto", "--trace", trace,
-                           "--wait", program] + words, capture_output=True, text=True, timeout=90, env=env)
+                          ["--windows", "95"] + display + (["--dialogs", "auto"] if answer_dialogs else [])
+                          + ["--trace", trace]
+                          + (["--wait"] if wait else []) + [program] + words,
+                          capture_output=True, text=True, timeout=90, env=env)
     return done, read_trace(trace), machine
 
 
@@ -144,6 +149,80 @@ def window_case(args, pipe_picture=False):
         check(exits == [0], "%s: exit events %s" % (why, exits))
 
 
+def dialogs_on_x_case(args):
+    installed = ((INSTALL_KEY + "\\InstallState", "1"),)
+    why = "the start-up question shows its default button before any key is pressed"
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        make_cd(os.path.join(work, "cd"), args.mirabe, None, os.path.join(work, "installer-ran"))
+        write(os.path.join(work, "cd", MENU, "MIRABE.INI"),
+              MENU_SETTINGS.replace("[Slots]", "Image_Has_ClipArt=yes\r\n[Slots]"))
+        shot = os.path.join(work, "question.png")
+        script = os.path.join(work, "question.script")
+        write(script, "wait-window #32770 8000\nsleep 300\nsnapshot %s #32770\nkey escape\n" % shot)
+        done, trace, _ = run(args, work, MENU_DOS, ["-a"], installed, script=script, answer_dialogs=False)
+        check([e["id"] for e in events(trace, "MIRABE", "dialog")] == [134], "%s: dialogs %s" % (why, trace))
+        if not os.path.exists(shot):
+            check(False, "%s: no snapshot" % why)
+        else:
+            width, height, rows = read_png(shot)
+            # "CD Menu" sits right of "Application" in the bottom row of the dialog: its outline
+            # is black, two pixels wide, where an unpainted button leaves the dialog's white.
+            corner = [row[width * 4 // 5:width - 8] for row in rows[height - 40:height - 6]]
+            black = sum(p == (0, 0, 0) for row in corner for p in row)
+            check(black > 150, "%s: %d black pixels where the CD Menu button belongs" % (why, black))
+            if args.snapshot_dir:
+                shutil.copy(shot, os.path.join(args.snapshot_dir, "question-134.png"))
+
+    why = "the menu's frame is drawn inactive while its error dialog is up"
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        make_cd(os.path.join(work, "cd"), args.mirabe, None, os.path.join(work, "installer-ran"))
+        before, during = os.path.join(work, "before.png"), os.path.join(work, "during.png")
+        script = os.path.join(work, "owner.script")
+        write(script, "wait-window SplashDialog 8000\nsleep 300\nsnapshot %s SplashDialog\nkey tab\nkey return\n"
+                      "wait-window #32770 8000\nsleep 300\nsnapshot %s SplashDialog\nkey return\nsleep 300\n"
+              % (before, during))
+        done, trace, _ = run(args, work, MENU_DOS, [], installed, script=script, wait=False, answer_dialogs=False)
+        check([e["id"] for e in events(trace, "MIRABE", "dialog")] == [2820], "%s: dialogs %s" % (why, trace))
+        frames = []
+        for shot in (before, during):
+            frames.append(read_png(shot)[2][300][2] if os.path.exists(shot) else None)
+        # The dialog frame's band: the active caption colour, then the inactive one.
+        check(frames == [(0, 0, 128), (255, 255, 255)], "%s: frame colours %s" % (why, frames))
+        if args.snapshot_dir and os.path.exists(during):
+            shutil.copy(during, os.path.join(args.snapshot_dir, "menu-under-dialog.png"))
+
+
+def second_menu_case(args):
+    why = "a second menu from another folder of the CD finds the first by its module name"
+    with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
+        cd = os.path.join(work, "cd")
+        make_cd(cd, args.mirabe, None, os.path.join(work, "installer-ran"))
+        other = os.path.join(cd, "enu/set1/Disk1/win31")
+        os.makedirs(other)
+        shutil.copy(args.mirabe, os.path.join(other, "MIRABE.EXE"))
+        write(os.path.join(other, "MIRABE.INI"), MENU_SETTINGS)
+        # The menu's own Install slot starts the other copy and keeps the menu open.
+        write(os.path.join(cd, MENU, "MIRABE.INI"), MENU_SETTINGS.replace(
+            "Exec=$4$\\setup.exe -s", "Exec=E:\\enu\\set1\\Disk1\\win31\\MIRABE.EXE\r\nClose=no"))
+        script = os.path.join(work, "second.script")
+        write(script, "wait-window SplashDialog 8000\nsleep 300\nkey tab\nkey return\nsleep 2000\n")
+        done, trace, _ = run(args, work, MENU_DOS, [], script=script, wait=False)
+        check(done.returncode == 0, "%s: mvrun status %d: %s" % (why, done.returncode, done.stderr.strip()))
+        pids = []
+        for e in trace:
+            if e["prog"] == "MIRABE" and e["pid"] not in pids:
+                pids.append(e["pid"])
+        check(len(pids) == 2, "%s: menu processes %s" % (why, pids))
+        if len(pids) != 2:
+            return
+        second = [e for e in trace if e["pid"] == pids[1]]
+        check([e["type"] for e in second if e["ev"] == "beep"] == [48], "%s: the second menu's beeps %s" % (why, second))
+        check(not [e for e in second if e["ev"] == "window"], "%s: the second menu opened a window" % why)
+        check([e["code"] for e in second if e["ev"] == "exit"] == [0], "%s: the second menu's exit" % why)
+        menus = [e for e in events(trace, "MIRABE", "window") if e["class"] == "SplashDialog"]
+        check(len(menus) == 1, "%s: menu windows %s" % (why, menus))
+
+
 def chain_case(args):
     why = "setup -> mirabe -> installer"
     with tempfile.TemporaryDirectory(prefix="mv-e2e-mirabe-") as work:
@@ -170,6 +249,7 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("--mvrun", "--mvreg", "--mirabe", "--setup"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--snapshot-dir")
     args = parser.parse_args()
 
     menu_case(args, "-i starts the Install slot and ends", ["-i"], (), [INSTALLER_DOS + " -s"], [])
@@ -187,6 +267,8 @@ def main():
     refused_script_case(args)
     window_case(args)
     window_case(args, pipe_picture=True)
+    dialogs_on_x_case(args)
+    second_menu_case(args)
     chain_case(args)
 
     return outcome("menu end to end")

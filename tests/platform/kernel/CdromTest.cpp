@@ -121,6 +121,9 @@ TEST_F(Cdrom, EveryOtherWayToChangeTheDiscFails)
         {"DosMakeDirectory", [](const std::string& d) { return DosMakeDirectory((d + "\\NEWDIR").c_str()) != 0; }, false},
         {"DosRemoveDirectory", [](const std::string& d) { return DosRemoveDirectory((d + "\\EMPTY").c_str()) != 0; }, false},
         {"DosDeleteFile", [](const std::string& d) { return DosDeleteFile((d + "\\DATA\\FILE.TXT").c_str()) != 0; }, false},
+        {"DosRenameFile", [](const std::string& d) {
+             return DosRenameFile((d + "\\DATA\\FILE.TXT").c_str(), (d + "\\DATA\\MOVED.TXT").c_str()) != 0;
+         }, false},
         {"DosSetFileAttributes", [](const std::string& d) {
              return DosSetFileAttributes((d + "\\DATA\\FILE.TXT").c_str(), DOS_ATTR_READONLY) != 0;
          }, false},

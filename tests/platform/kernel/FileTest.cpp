@@ -1,7 +1,7 @@
 /*
  * FileTest.cpp -- OpenFile and its modes, sharing conflicts between opens (also from another
  * process), reads and writes by handle, and the DOS path services: status, attributes, dates,
- * directories and deletion.
+ * directories, deletion and renaming.
  */
 #include <gtest/gtest.h>
 
@@ -250,6 +250,44 @@ TEST_F(Files, DeleteModesAndReadOnlyFiles)
     EXPECT_EQ(of.nErrCode, 2);
     EXPECT_FALSE(DosDeleteFile("C:\\DATA"));          // a directory is no file
     EXPECT_FALSE(DosDeleteFile("C:\\DATA\\*.TXT"));
+}
+
+TEST_F(Files, RenameTakesOnlyAFreeNameOnTheSameDrive)
+{
+    m.mount('D', "fixed");
+    m.writeFile("C:\\DATA\\OTHER.TXT", "other");
+    m.writeFile("C:\\DATA\\SETUP.TMP", "#!/bin/sh\n");
+    struct Case {
+        const char* from;
+        const char* to;
+        bool renamed;
+        const char* why;
+    } cases[] = {
+        {"C:\\DATA\\HELLO.TXT", "C:\\DATA\\other.txt", false, "the new name exists (in other letters)"},
+        {"C:\\DATA\\HELLO.TXT", "D:\\HELLO.TXT", false, "another drive"},
+        {"C:\\DATA\\HELLO.TXT", "C:\\NOWHERE\\HELLO.TXT", false, "a directory that does not exist"},
+        {"C:\\DATA\\MISSING.TXT", "C:\\DATA\\NEW.TXT", false, "no such file"},
+        {"C:\\DATA\\*.TXT", "C:\\DATA\\NEW.TXT", false, "a wildcard"},
+        {"C:\\DATA\\LOCKED.TXT", "C:\\LOCKED.TXT", true, "a read-only file, into another directory"},
+        {"C:\\DATA\\HELLO.TXT", "C:\\DATA\\HELLO2.TXT", true, "a free name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(DosRenameFile(c.from, c.to) != 0, c.renamed);
+    }
+    EXPECT_EQ(contents(m.hostPath("C:\\DATA\\HELLO2.TXT")), "hello world");
+    EXPECT_EQ(contents(m.hostPath("C:\\DATA\\OTHER.TXT")), "other");
+    EXPECT_FALSE(m.exists("C:\\DATA\\HELLO.TXT"));
+
+    HFILE open = _lopen("C:\\DATA\\OTHER.TXT", OF_READ);
+    EXPECT_FALSE(DosRenameFile("C:\\DATA\\OTHER.TXT", "C:\\DATA\\BUSY.TXT")) << "a file in use";
+    _lclose(open);
+
+    // A program name makes the file startable, as a file created under that name is.
+    fs::permissions(m.hostPath("C:\\DATA\\SETUP.TMP"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(DosRenameFile("C:\\DATA\\SETUP.TMP", "C:\\DATA\\SETUP.EXE"));
+    EXPECT_EQ(fs::status(m.hostPath("C:\\DATA\\SETUP.EXE")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
 }
 
 TEST_F(Files, StatusAttributesAndDates)

@@ -1,7 +1,7 @@
 /*
  * InstanceTest.cpp -- what a started program of the suite is told: hPrevInstance while another
- * process of the same program file runs (and not for a crashed one, nor for another file), its
- * command tail and module path, and the trace lines of its start and end.
+ * process of the same module runs, from whichever folder (and not for a crashed one, nor for
+ * another module), its command tail and module path, and the trace lines of its start and end.
  */
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +29,7 @@ protected:
     {
         installProbe(m, "C:\\PROBE.EXE");
         installProbe(m, "C:\\OTHER\\PROBE.EXE");
+        installProbe(m, "C:\\OTHER\\TOOL.EXE");
         MvSetTraceFile(trace.c_str());
     }
     void TearDown() override { MvSetTraceFile(nullptr); }
@@ -66,7 +67,7 @@ protected:
     Subreaper reaper;
 };
 
-TEST_F(Instances, PreviousInstanceOnlyWhileTheSameProgramFileRuns)
+TEST_F(Instances, PreviousInstanceOnlyWhileTheSameModuleRuns)
 {
     pid_t holder = start("C:\\PROBE.EXE", "hold C:\\GO");
     EXPECT_EQ(probeLine(holder)["prev"], "0");
@@ -75,7 +76,11 @@ TEST_F(Instances, PreviousInstanceOnlyWhileTheSameProgramFileRuns)
     EXPECT_EQ(probeLine(second)["prev"], "1");
     waitForProcess(second);
 
-    pid_t other = start("C:\\OTHER\\PROBE.EXE", "");   // same name, another file
+    pid_t copy = start("C:\\OTHER\\PROBE.EXE", "");   // the same module from another folder
+    EXPECT_EQ(probeLine(copy)["prev"], "1");
+    waitForProcess(copy);
+
+    pid_t other = start("C:\\OTHER\\TOOL.EXE", "");   // the same program file under another module name
     EXPECT_EQ(probeLine(other)["prev"], "0");
     waitForProcess(other);
 

@@ -25,6 +25,11 @@ const char kSample[] =
     "dup=first\r\n"
     "dup=second\r\n"
     "novalue\r\n"
+    "quoted = \" in quotes \"\r\n"
+    "single='it''s'\r\n"
+    "mixed=\"half'\r\n"
+    "lone=\"\r\n"
+    "inner=a \"b\" c\r\n"
     "[ Languages ] trailing text\r\n"
     "1=enu\r\n"
     "[setup]\r\n"
@@ -65,6 +70,14 @@ TEST(ProfileRead, ValuesDefaultsAndCuts)
         {"Setup", "missing", "fallback", 260, "fallback", 8, "missing key gives the default"},
         {"Nope", "location", "fallback", 5, "fall", 4, "the default is cut like a value"},
         {"Setup", "missing", nullptr, 260, "", 0, "a null default reads as empty"},
+        {"Setup", "quoted", "", 260, " in quotes ", 11, "double quotes are dropped, blanks inside kept"},
+        {"Setup", "single", "", 260, "it''s", 5, "single quotes likewise, only the outer pair"},
+        {"Setup", "mixed", "", 260, "\"half'", 6, "quotes that do not pair stay"},
+        {"Setup", "lone", "", 260, "\"", 1, "one quote alone is no pair"},
+        {"Setup", "inner", "", 260, "a \"b\" c", 7, "quotes inside a value stay"},
+        {"Setup", "missing", "fallback  \t ", 260, "fallback", 8, "trailing blanks of a default are removed"},
+        {"Setup", "missing", "  lead", 260, "  lead", 6, "leading blanks of a default stay"},
+        {"Setup", "missing", "   ", 260, "", 0, "a default of blanks reads as empty"},
     };
     for (const ReadCase& c : cases) {
         char buffer[261];
@@ -129,13 +142,16 @@ TEST(ProfileRead, Numbers)
     TempMachine machine;
     machine.writeFile("C:\\NUM.INI",
                       "[n]\r\nplain=42\r\nblank=   17\r\nneg=-7\r\nplus=+5\r\ntail=12abc\r\nword=abc\r\nempty=\r\n"
-                      "huge=99999999999999999999\r\nhex=0x10\r\n");
+                      "huge=99999999999999999999\r\nhex=0x10\r\nover=4294967301\r\nhalf=2147483648\r\n"
+                      "under=-4294967295\r\n");
     const struct {
         const char* key;
         int expected;
     } cases[] = {
         {"plain", 42}, {"blank", 17}, {"neg", -7}, {"plus", 5},         {"tail", 12},
-        {"word", 0},   {"empty", 0},  {"missing", 99}, {"huge", INT32_MAX}, {"hex", 0},
+        {"word", 0},   {"empty", 0},  {"missing", 99}, {"hex", 0},
+        // Past the integer range the number wraps in 32 bits instead of stopping at the limit.
+        {"huge", 1661992959}, {"over", 5}, {"half", INT32_MIN}, {"under", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("N", c.key, 99, "C:\\NUM.INI")), c.expected) << c.key;

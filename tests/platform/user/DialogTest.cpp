@@ -171,6 +171,88 @@ TEST_F(DialogTest, ModelessDialogWithACustomControlPaintsOnUpdateWindowWithoutAL
     EXPECT_FALSE(IsWindow(gauge));
 }
 
+// The dialog's pixels on the memory display, by its native window.
+const mv::core::Surface* dialogPixels(mv::display::MemoryBackend& display)
+{
+    for (const auto& t : display.topLevelWindows())
+        if (t.className == "#32770")
+            return display.pixels(t.id);
+    return nullptr;
+}
+
+TEST_F(DialogTest, EveryControlIsPaintedWhateverInitDialogAnswers)
+{
+    // The menu's question dialog answers FALSE to WM_INITDIALOG: nothing takes the focus.
+    DLGPROC silent = [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; };
+    for (DLGPROC proc : {silent, static_cast<DLGPROC>(recordingDlgProc)}) {
+        SCOPED_TRACE(proc == silent ? "FALSE from WM_INITDIALOG" : "TRUE from WM_INITDIALOG");
+        HWND dialog = CreateDialog(nullptr, MAKEINTRESOURCE(kQuestion), nullptr, proc);
+        ASSERT_NE(dialog, nullptr);
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        UpdateWindow(dialog);
+        const mv::core::Surface* shown = dialogPixels(display());
+        ASSERT_NE(shown, nullptr);
+        POINT origin{0, 0};
+        ClientToScreen(dialog, &origin);
+        RECT outer;
+        GetWindowRect(dialog, &outer);
+        auto at = [&](HWND control, int x, int y) {
+            RECT r;
+            GetWindowRect(control, &r);
+            return shown->at(r.left - outer.left + x, r.top - outer.top + y);
+        };
+        const auto black = mv::core::makePixel(0, 0, 0);
+        HWND menu = GetDlgItem(dialog, 1), app = GetDlgItem(dialog, 2);
+        // The default push button: an outline two pixels wide; the other one pixel.
+        EXPECT_EQ(at(menu, 5, 0), black);
+        EXPECT_EQ(at(menu, 5, 1), black) << "the default button's outline is two pixels wide";
+        EXPECT_EQ(at(menu, 0, 5), black);
+        EXPECT_EQ(at(menu, 1, 5), black);
+        EXPECT_EQ(at(app, 5, 0), black);
+        EXPECT_NE(at(app, 5, 1), black) << "a plain button's outline is one pixel wide";
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(DialogTest, TheOwnerOfADialogIsDrawnInactive)
+{
+    registerRecordingClass("Owner");
+    HWND owner = CreateWindow("Owner", "", WS_POPUP | WS_VISIBLE | WS_DLGFRAME, 10, 10, 300, 200, nullptr, nullptr,
+                              nullptr, nullptr);
+    UpdateWindow(owner);
+    auto frame = [&] {
+        for (const auto& t : display().topLevelWindows())
+            if (t.className == "Owner")
+                return display().pixels(t.id)->at(2, 100);
+        return mv::core::Pixel{};
+    };
+    EXPECT_EQ(frame(), mv::core::makePixel(0, 0, 128)) << "active: the caption colour";
+    auto activations = [&] {
+        std::vector<std::pair<UINT, WPARAM>> seen;
+        for (const Recorded& r : recorded())
+            if (r.hwnd == owner && (r.message == WM_NCACTIVATE || r.message == WM_ACTIVATE))
+                seen.emplace_back(r.message, r.wParam);
+        recorded().clear();
+        return seen;
+    };
+    activations();
+    // As a modal dialog starts: the owner is disabled first, then the dialog shows.
+    HWND dialog = CreateDialog(nullptr, MAKEINTRESOURCE(kError), owner, recordingDlgProc);
+    EnableWindow(owner, FALSE);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    drain();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    using Seen = std::vector<std::pair<UINT, WPARAM>>;
+    EXPECT_EQ(activations(), (Seen{{WM_NCACTIVATE, FALSE}, {WM_ACTIVATE, WA_INACTIVE}}));
+    EXPECT_EQ(frame(), mv::core::makePixel(255, 255, 255)) << "inactive while the dialog is up";
+    EnableWindow(owner, TRUE);
+    DestroyWindow(dialog);
+    drain();
+    EXPECT_EQ(activations(), (Seen{{WM_NCACTIVATE, TRUE}, {WM_ACTIVATE, WA_ACTIVE}}));
+    EXPECT_EQ(frame(), mv::core::makePixel(0, 0, 128)) << "active again";
+    DestroyWindow(owner);
+}
+
 TEST_F(DialogTest, DialogUnitsComeFromEightPointMsSansSerif)
 {
     HWND dialog = CreateDialog(nullptr, MAKEINTRESOURCE(kLoading), nullptr, recordingDlgProc);
@@ -179,10 +261,10 @@ TEST_F(DialogTest, DialogUnitsComeFromEightPointMsSansSerif)
     RECT one{0, 0, 4, 8};
     MapDialogRect(dialog, &one);
     int baseX = one.right, baseY = one.bottom;
-    EXPECT_GE(baseX, 5);
-    EXPECT_LE(baseX, 8);
-    EXPECT_GE(baseY, 11);
-    EXPECT_LE(baseY, 16);
+    // Windows' 8-point MS Sans Serif gives 6 x 13; the host's Arial twin stands in for it with the
+    // raster font's 13-pixel cell.
+    EXPECT_EQ(baseX, 6);
+    EXPECT_EQ(baseY, 13);
     // Measured independently: the 52 letters and the cell height of an 11-pixel font of that face.
     HFONT same = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     HDC hdc = GetDC(nullptr);

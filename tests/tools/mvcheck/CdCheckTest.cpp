@@ -282,6 +282,21 @@ TEST(CdCheckTest, LoaderFaults)
          "[app] exec names install.exe, which no entry of the section puts into the temporary directory"},
         {"neither exec nor shell", [](const CdTree& cd) { cd.setIni(Manifest, "app", "exec", ""); },
          "[app] has neither exec nor shell"},
+        {"an entry that leaves the temporary directory",
+         [](const CdTree& cd) { cd.setIni(Manifest, "app", "2", "..\\WINDOWS\\WIN.INI,0,1"); },
+         "[app] 2 names ..\\WINDOWS\\WIN.INI, which lies outside the temporary directory"},
+        {"a source too long to open",
+         [](const CdTree& cd) {
+             // Twelve levels of 8.3 folders: every name readable, the whole path too long.
+             std::string dir, name;
+             for (int level = 0; level < 12; ++level) {
+                 dir += "ABCDEFGH/";
+                 name += "ABCDEFGH\\";
+             }
+             cd.write("enu/set1/" + dir + "DATA.CAB", "data");
+             cd.setIni(Manifest, "app", "2", name + "DATA.CAB,0,1");
+         },
+         "longer than the 127 characters the loader can open"},
         {"an entry without a name", [](const CdTree& cd) { cd.setIni(Manifest, "app", "3", ",1"); },
          "[app] 3 names no file: the loader skips it", false},
     });

@@ -365,7 +365,31 @@ TEST_P(BackendOnXvfb, TheProgramsCursorShowsOverItsWindows)
         }
         return out;
     };
+    // The system cursors are Windows' pictures with Windows' hot spots, not the host's X cursors.
+    struct Case {
+        LPCSTR id;
+        const char* look;
+    } systemCursors[] = {
+        {IDC_ARROW, "32x32@0,0"}, {IDC_IBEAM, "32x32@3,8"}, {IDC_WAIT, "32x32@7,10"},
+        {IDC_CROSS, "32x32@8,8"}, {IDC_UPARROW, "32x32@5,0"},
+    };
+    for (const Case& c : systemCursors) {
+        SetCursor(LoadCursor(nullptr, c.id));
+        EXPECT_EQ(look(), c.look);
+    }
+    // The arrow pixel by pixel along its edge: black outline, white inside, clear beside it.
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (XFixesCursorImage* image = XFixesGetCursorImage(d)) {
+        auto at = [&](int x, int y) { return static_cast<uint32_t>(image->pixels[y * image->width + x]); };
+        EXPECT_EQ(at(0, 0), 0xFF000000u);
+        EXPECT_EQ(at(1, 2), 0xFFFFFFFFu);
+        EXPECT_EQ(at(9, 9), 0xFF000000u);
+        EXPECT_EQ(at(8, 9), 0xFFFFFFFFu);
+        EXPECT_EQ(at(12, 2) >> 24, 0u);
+        XFree(image);
+    }
     std::string arrow = look();
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     std::string wait = look();
