@@ -111,8 +111,9 @@ def report_files(out):
             yield os.path.join(folder, name)
 
 
-def check_links(out):
-    """Every href and src is a relative name of a file inside the report; only static files."""
+def check_links(out, build):
+    """Every href and src is a relative name of a file inside the report; only static files; no host
+    path (of the report, of the build whose programs ran, or of a temporary folder)."""
     real_out = os.path.realpath(out)
     for path in report_files(out):
         name = os.path.relpath(path, out)
@@ -123,7 +124,8 @@ def check_links(out):
         with open(path, encoding="cp1252") as page:
             text = page.read()
         check("<script" not in text.lower(), "%s holds a script" % name)
-        check("/tmp/" not in text and os.path.realpath(out) not in text, "%s names a host path" % name)
+        check("/tmp/" not in text and os.path.realpath(out) not in text and build not in text,
+              "%s names a host path" % name)
         for link in re.findall(r'(?:href|src)="([^"]*)"', text):
             check(not re.match(r"^[a-z]+:|^/", link), "%s links outside the report: %s" % (name, link))
             target = os.path.realpath(os.path.join(os.path.dirname(path), unquote(link)))
@@ -238,7 +240,7 @@ def main():
         index = os.path.join(out, "index.html")
         if os.path.exists(index):
             check_matrix(index, work)
-            check_links(out)
+            check_links(out, os.path.dirname(os.path.realpath(args.bin)))
             check_menu_page(out, args.cd, work)
         else:
             check(False, "no index.html")

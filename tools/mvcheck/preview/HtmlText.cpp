@@ -83,6 +83,9 @@ std::string describeEvent(const TracedEvent& e)
         return "message box '" + e.text("caption") + "': " + e.text("text") + " (result " + e.text("result") + ")";
     if (e.ev == "window")
         return "window " + e.text("class") + " '" + e.text("caption") + "'";
+    // The native build's host path says nothing about the CD and would tie the report to this host.
+    if (e.ev == "standin")
+        return e.text("file") + " runs as the suite's own " + e.text("module") + " (its native build)";
     if (e.ev == "beep")
         return "beep";
     if (e.ev == "exit")
