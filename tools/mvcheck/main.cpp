@@ -26,7 +26,6 @@ namespace {
 
 constexpr int ExitClean = 0;
 constexpr int ExitFound = 1;
-constexpr int ExitUsage = 2;
 
 const char* const Help =
     "Usage: mvcheck CDROOT\n"
@@ -47,11 +46,7 @@ const char* const Help =
     "in a fault, or an error of the checks), 2 for a mistake of the user or an image that cannot be\n"
     "read.\n";
 
-int usageMistake(const std::string& why)
-{
-    std::cerr << "mvcheck: " << why << " (mvcheck --help shows the usage)\n";
-    return ExitUsage;
-}
+int usageMistake(const std::string& why) { return mv::tools::reportUsageMistake("mvcheck", why); }
 
 int check(const char* root)
 {
@@ -59,7 +54,7 @@ int check(const char* root)
     std::string error;
     if (!mv::mvcheck::checkCd(root, findings, error)) {
         std::cerr << "mvcheck: " << error << "\n";
-        return ExitUsage;
+        return mv::tools::ExitUsage;
     }
     findings.print(std::cout);
     return findings.empty() ? ExitClean : ExitFound;
@@ -83,7 +78,7 @@ int main(int argc, char** argv)
             return usageMistake("--preview takes OUT and CDROOT");
         std::string error;
         int status = mv::mvcheck::runPreview(args[1], args[2], error);
-        if (status == ExitUsage)
+        if (status == mv::tools::ExitUsage)
             std::cerr << "mvcheck: " << error << "\n";
         return status;
     }

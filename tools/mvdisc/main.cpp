@@ -21,7 +21,6 @@ namespace {
 
 constexpr int ExitWritten = 0;
 constexpr int ExitRefused = 1;
-constexpr int ExitUsage = 2;
 constexpr mode_t ScriptMode = 0755;
 
 const char* const Help =
@@ -43,11 +42,7 @@ const char* const Help =
     "Exit status: 0 when the image was written, 1 when names were refused or xorriso failed,\n"
     "2 for a mistake in the command line.\n";
 
-int usage(const std::string& reason)
-{
-    std::cerr << "mvdisc: " << reason << " (mvdisc --help shows the usage)\n";
-    return ExitUsage;
-}
+int usage(const std::string& reason) { return mv::tools::reportUsageMistake("mvdisc", reason); }
 
 int refused(const std::string& reason)
 {

@@ -35,7 +35,6 @@ using namespace mv::mvpack;
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 
 const char* const Help =
     "Usage: mvpack FILE...\n"
@@ -54,11 +53,7 @@ const char* const Help =
     "Exit status: 0 done, 1 a host error (or, for --check, a packed file that does not expand to\n"
     "the original), 2 a mistake of the user.\n";
 
-int usage(const std::string& reason)
-{
-    std::cerr << "mvpack: " << reason << " (mvpack --help shows the usage)\n";
-    return ExitUsage;
-}
+int usage(const std::string& reason) { return mv::tools::reportUsageMistake("mvpack", reason); }
 
 int failed(const std::string& reason)
 {

@@ -32,4 +32,10 @@ bool answerStandardOption(int argc, char** argv, const char* tool, const std::st
     return false;
 }
 
+int reportUsageMistake(const char* tool, const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s (%s --help shows the usage)\n", tool, why.c_str(), tool);
+    return ExitUsage;
+}
+
 } // namespace mv::tools

@@ -16,4 +16,9 @@ std::string versionLine(const char* tool);
 // that option. True when it answered; the tool then ends with status 0.
 bool answerStandardOption(int argc, char** argv, const char* tool, const std::string& help);
 
+// The status of a tool ended by a mistake in its command line.
+inline constexpr int ExitUsage = 2;
+// One line on stderr for such a mistake, pointing to --help; returns ExitUsage.
+int reportUsageMistake(const char* tool, const std::string& why);
+
 } // namespace mv::tools
