@@ -19,6 +19,7 @@
 #include <map>
 #include <vector>
 
+#include "core/ArgumentPointers.h"
 #include "kernel/DosPath.h"
 #include "kernel/DriveFiles.h"
 #include "kernel/Machine.h"
@@ -177,15 +178,6 @@ std::vector<std::string> childArguments(const fs::path& host, std::string_view t
     return args;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> out;
-    for (auto& text : texts)
-        out.push_back(text.data());
-    out.push_back(nullptr);
-    return out;
-}
-
 // One report through the pipe: 'P' with the program's pid from the middle process, 'E' with errno
 // from a failed exec or fork. Each is written by one write() of less than PIPE_BUF bytes, so the
 // two writers never interleave.
@@ -264,7 +256,7 @@ LaunchResult launchProgram(std::string_view program, std::string_view tail, int 
     // Everything the children need is made before fork: between fork and exec only calls that are
     // safe in a child of a possibly threaded process are made.
     std::vector<std::string> envTexts = childEnvironment(file.dosPath, tail, show);
-    std::vector<char*> envp = pointers(envTexts), argv = pointers(argTexts);
+    std::vector<char*> envp = core::argumentPointers(envTexts), argv = core::argumentPointers(argTexts);
     std::string cwd = workingFolder().string();
 
     int fds[2];

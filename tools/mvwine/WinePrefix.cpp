@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 
+#include "core/ArgumentPointers.h"
 #include "core/AsciiText.h"
 #include "kernel/Machine.h"
 
@@ -54,15 +55,6 @@ std::vector<std::string> wineEnvironment(const fs::path& prefix, const std::vect
         if (ours.find('=') != std::string::npos)
             env.push_back(ours);
     return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> out;
-    for (auto& text : texts)
-        out.push_back(text.data());
-    out.push_back(nullptr);
-    return out;
 }
 
 // The entry of folder whose name matches name without regard to case, as Wine looks names up.
@@ -138,7 +130,7 @@ void WinePrefix::linkDrives() const
 int WinePrefix::run(const std::vector<std::string>& words, bool quiet, const std::vector<std::string>& extraEnv) const
 {
     std::vector<std::string> args = words, env = wineEnvironment(folder_, extraEnv);
-    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    std::vector<char*> argv = core::argumentPointers(args), envp = core::argumentPointers(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (quiet) {
