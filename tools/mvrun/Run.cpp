@@ -150,13 +150,14 @@ int statusOf(int waitStatus)
     return 1;
 }
 
-// How often the wait looks for ended programs and for a stop signal.
-constexpr int kWaitPollMs = 20;
-
 // Waits for every descendant; the programs started by WinExec come to mvrun as orphans. The run's
 // own X server (server, when not 0) is not waited for. Returns early when a stop signal arrives.
 int waitForAll(pid_t first, pid_t server)
 {
+    // A program that ends wakes the wait at once; the limit only bounds how long a look at whether
+    // just the server is left can be late should an end ever go unsignalled.
+    constexpr int kServerLookMs = 200;
+    HeldWakeups wakeups;
     int firstStatus = 0;
     while (!stopSignal()) {
         int status = 0;
@@ -170,7 +171,7 @@ int waitForAll(pid_t first, pid_t server)
             break;   // ECHILD: nothing of the run is left
         if (pid == 0 && server && !programsRemain(server))
             break;   // only the server is left
-        sleepUnlessStopped(kWaitPollMs);
+        wakeups.wait(server ? kServerLookMs : -1);
     }
     return firstStatus;
 }

@@ -3,6 +3,7 @@
  */
 #include "StopSignals.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 
@@ -17,6 +18,9 @@ volatile sig_atomic_t caught = 0;
 
 void note(int signal) { caught = signal; }
 
+// A handler of its own, since an ignored SIGCHLD (its default) does not cut a wait short.
+void wake(int) {}
+
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 } // namespace
@@ -30,6 +34,11 @@ void catchStopSignals()
     action.sa_flags = 0;
     for (int signal : StopSignals)
         sigaction(signal, &action, nullptr);
+    struct sigaction childEnded {};
+    childEnded.sa_handler = wake;
+    sigemptyset(&childEnded.sa_mask);
+    childEnded.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &childEnded, nullptr);
 }
 
 int stopSignal() { return caught; }
@@ -44,6 +53,26 @@ void sleepUnlessStopped(int milliseconds)
         while (!caught && nanosleep(&rest, &rest) != 0 && errno == EINTR) {
         }
     }
+}
+
+HeldWakeups::HeldWakeups()
+{
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGCHLD);
+    for (int signal : StopSignals)
+        sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+HeldWakeups::~HeldWakeups() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+void HeldWakeups::wait(int milliseconds)
+{
+    struct timespec limit {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    // ppoll lets the held signals in only for the wait itself, so one that came since the caller
+    // last looked ends the wait at once.
+    ppoll(nullptr, 0, milliseconds < 0 ? nullptr : &limit, &previous_);
 }
 
 void endBySignal(int signal)

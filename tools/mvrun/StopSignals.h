@@ -8,14 +8,32 @@
  */
 #pragma once
 
+#include <signal.h>
+
 namespace mv::mvrun {
 
-// From now on SIGINT, SIGTERM and SIGHUP are noted instead of ending mvrun.
+// From now on SIGINT, SIGTERM and SIGHUP are noted instead of ending mvrun, and the end of a child
+// can wake a HeldWakeups::wait.
 void catchStopSignals();
 // The signal that asked the run to stop, or 0.
 int stopSignal();
 // Sleeps for up to milliseconds; returns at once when a stop signal arrives.
 void sleepUnlessStopped(int milliseconds);
+// While it lives, the end of a child and the stop signals are held back, so that a loop can look for
+// ended programs and then wait for the next event without missing one that comes in between.
+class HeldWakeups {
+public:
+    HeldWakeups();
+    ~HeldWakeups();
+    HeldWakeups(const HeldWakeups&) = delete;
+    HeldWakeups& operator=(const HeldWakeups&) = delete;
+    // Waits until a child ends, a stop signal arrives or milliseconds pass (negative: no limit).
+    void wait(int milliseconds);
+
+private:
+    sigset_t previous_;
+};
+
 // Ends mvrun by the signal, with the default action, as if it had never been caught.
 [[noreturn]] void endBySignal(int signal);
 
