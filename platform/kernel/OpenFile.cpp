@@ -47,11 +47,12 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool crea
         claim.writes = true;
     int flags = create ? O_CREAT : 0;
     // Writers get a readable descriptor too when the host allows it: sharing claims are read locks.
-    mode_t mode = newFileMode(path.host.native());
-    int fd = openRegularFile(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), mode);
+    mode_t mode = newFileMode(path.host);
+    struct stat st {};
+    int fd = openRegularFile(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), mode, &st);
     bool lockable = fd >= 0;
     if (fd < 0 && claim.writes && errno == EACCES) {
-        fd = openRegularFile(path.host.c_str(), flags | O_WRONLY, mode);
+        fd = openRegularFile(path.host.c_str(), flags | O_WRONLY, mode, &st);
     }
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         return fail(of, path.missing ? missingPathError(path) : dos_error::FileNotFound);
@@ -63,8 +64,9 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool crea
     }
     // A file that is empty already (a new one) is not truncated: on ext4 a truncated file is written
     // out to disk as soon as it is closed, which costs a loader that fills TEMP a disk write a file.
-    struct stat st {};
-    if (create && (fstat(fd, &st) != 0 || st.st_size > 0) && ftruncate(fd, 0) != 0) {
+    // The size is the one seen at the open: a writer that shares the file and writes meanwhile
+    // leaves what it would leave writing just after the truncation.
+    if (create && st.st_size > 0 && ftruncate(fd, 0) != 0) {
         ::close(fd);
         return fail(of, dos_error::AccessDenied);
     }

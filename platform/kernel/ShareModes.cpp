@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include "kernel/HostFile.h"
 
 namespace mv::kernel {
 
@@ -49,13 +48,25 @@ struct flock claimLock(short type, off_t start, off_t length)
     return lock;
 }
 
-// True when another open holds any of the bytes.
+// True when another open holds a lock on some byte from start on for length bytes.
+bool othersHoldAny(int fd, off_t start, off_t length)
+{
+    struct flock probe = claimLock(F_WRLCK, start, length);   // conflicts with any read lock of another description
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// True when another open holds any of the bytes. Mostly nobody else has the file open, so one probe
+// over the whole stretch from the first byte to the last answers; only when it finds a lock there
+// are the bytes asked one run at a time.
 bool othersHold(int fd, unsigned bytes)
 {
-    return !forEachRun(bytes, [fd](off_t start, off_t length) {
-        struct flock probe = claimLock(F_WRLCK, start, length);   // conflicts with any read lock of another description
-        return fcntl(fd, F_OFD_GETLK, &probe) != 0 || probe.l_type == F_UNLCK;
-    });
+    if (bytes == 0)
+        return false;
+    off_t first = __builtin_ctz(bytes);
+    off_t last = 31 - __builtin_clz(bytes);
+    if (!othersHoldAny(fd, first, last - first + 1))
+        return false;
+    return !forEachRun(bytes, [fd](off_t start, off_t length) { return !othersHoldAny(fd, start, length); });
 }
 
 bool take(int fd, unsigned bytes)
@@ -122,7 +133,9 @@ bool claimShare(int fd, const ShareClaim& claim)
 
 bool fileIsInUse(const char* hostPath)
 {
-    int fd = openRegularFile(hostPath, O_RDONLY);
+    // Only the locks are asked for, so the descriptor is neither checked nor made blocking: the
+    // callers have found a regular file at the path, and nothing is read through it.
+    int fd = ::open(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool used = othersHold(fd, bit(Present));
