@@ -41,10 +41,11 @@ int ReserveScratchFile(LPCSTR target, LPSTR scratch)
         FormatScratchName(name, number);
         if (!JoinPath(scratch, PATH_BUFFER, directory, name) || lstrlen(scratch) > OPEN_PATH_LIMIT)
             break;
-        /* A taken name, or the target itself when an entry happens to be named like a scratch file. */
-        if (FileExists(scratch) || lstrcmpi(scratch, target) == 0)
+        /* The target itself, when an entry happens to be named like a scratch file. */
+        if (lstrcmpi(scratch, target) == 0)
             continue;
-        /* Created only when still free, so two loaders sharing the directory never share a name. */
+        /* Created only when still free, so two loaders sharing the directory never share a name;
+         * the creation itself tells a taken name. */
         FILE* file = DosOpenStream(scratch, "wbx");
         if (file) {
             fclose(file);
@@ -61,9 +62,10 @@ int PutScratchInPlace(LPCSTR scratch, LPCSTR target)
 {
     char earlier[PATH_BUFFER];
 
+    /* The rename takes only a free name, so a target that is not there yet needs nothing more. */
+    if (DosRenameFile(scratch, target))
+        return 1;
     if (!FileExists(target)) {
-        if (DosRenameFile(scratch, target))
-            return 1;
         RemoveFile(scratch);
         return 0;
     }
