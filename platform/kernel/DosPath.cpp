@@ -22,9 +22,14 @@ namespace {
 
 bool validNameChar(char c)
 {
-    // The characters DOS refuses in a name; '\' separates and is handled by the caller.
-    static constexpr std::string_view refused = "/:<>|\"";
-    return static_cast<unsigned char>(c) >= 0x20 && refused.find(c) == std::string_view::npos;
+    // The characters DOS refuses in a name; '\' separates and is handled by the caller. A switch,
+    // not a search of a string: every character of every path passes here.
+    switch (c) {
+    case '/': case ':': case '<': case '>': case '|': case '"':
+        return false;
+    default:
+        return static_cast<unsigned char>(c) >= 0x20;
+    }
 }
 
 void appendParts(std::vector<std::string>& parts, std::string_view path)
