@@ -39,13 +39,19 @@ HFILE fail(OFSTRUCT& of, int error)
     return HFILE_ERROR;
 }
 
+// How an open treats a file that is not there yet, or is.
+enum class Creation { None, Create, CreateNew };
+
 // Opens the host file for the access of style, tests its sharing and registers it.
-HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool create)
+HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation creation)
 {
+    bool create = creation != Creation::None;
     ShareClaim claim = shareClaimOf(style);
     if (create)
         claim.writes = true;
     int flags = create ? O_CREAT : 0;
+    if (creation == Creation::CreateNew)
+        flags |= O_EXCL;
     // Writers get a readable descriptor too when the host allows it: sharing claims are read locks.
     mode_t mode = newFileMode(path.host);
     struct stat st {};
@@ -150,7 +156,7 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
     if (wStyle & OF_CREATE) {
         if (exists && facts->readOnly)
             return fail(of, dos_error::AccessDenied);
-        return openHost(of, *path, wStyle & (AccessBits | ShareBits), true);
+        return openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::Create);
     }
     // A pipe or device behind the name is no file (pathFacts knows none): it fails as a missing
     // one, before anything opens it.
@@ -159,11 +165,24 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
     unsigned access = wStyle & AccessBits;
     if (access != OF_READ && facts->readOnly)
         return fail(of, dos_error::AccessDenied);
-    HFILE handle = path->image ? openOnDisc(of, *path) : openHost(of, *path, wStyle & (AccessBits | ShareBits), false);
+    HFILE handle = path->image ? openOnDisc(of, *path) : openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::None);
     if (handle != HFILE_ERROR && (wStyle & OF_EXIST)) {
         openFiles().close(handle);   // OF_EXIST opens and closes again; the result says it worked
     }
     return handle;
+}
+
+HFILE WINAPI DosCreateNewFile(LPCSTR lpPath, UINT wStyle)
+{
+    if (!lpPath || hasWildcard(lpPath))
+        return HFILE_ERROR;
+    auto path = resolveDosPath(lpPath);
+    // A free name in a directory that exists (the case-blind lookup has found no file of any
+    // spelling), on a drive that takes new files; O_EXCL refuses a name taken since.
+    if (!path || path->missing != 1 || path->image || onReadOnlyMedium(*path))
+        return HFILE_ERROR;
+    OFSTRUCT of{};
+    return openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::CreateNew);
 }
 
 HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite)
