@@ -9,8 +9,6 @@
  */
 #include "kodalo.h"
 
-#include <stdio.h>
-
 #include <mvcommon.h>
 
 /* How many scratch names a directory offers before the loader gives up: every one of four hex
@@ -30,7 +28,7 @@ static void FormatScratchName(LPSTR out, unsigned number)
     lstrcpy(out + 7, ".TMP");
 }
 
-int ReserveScratchFile(LPCSTR target, LPSTR scratch)
+HFILE CreateScratchFile(LPCSTR target, LPSTR scratch, UINT style)
 {
     char directory[PATH_BUFFER];
     char name[16];
@@ -46,16 +44,23 @@ int ReserveScratchFile(LPCSTR target, LPSTR scratch)
             continue;
         /* Created only when still free, so two loaders sharing the directory never share a name;
          * the creation itself tells a taken name. */
-        FILE* file = DosOpenStream(scratch, "wbx");
-        if (file) {
-            fclose(file);
-            return 1;
-        }
+        HFILE file = DosCreateNewFile(scratch, style);
+        if (file != HFILE_ERROR)
+            return file;
         if (!FileExists(scratch))
             break;   /* not taken by another loader: the directory refuses new files */
     }
     scratch[0] = '\0';
-    return 0;
+    return HFILE_ERROR;
+}
+
+int ReserveScratchFile(LPCSTR target, LPSTR scratch)
+{
+    HFILE file = CreateScratchFile(target, scratch, OF_WRITE);
+    if (file == HFILE_ERROR)
+        return 0;
+    _lclose(file);
+    return 1;
 }
 
 int PutScratchInPlace(LPCSTR scratch, LPCSTR target)
