@@ -18,10 +18,12 @@ namespace {
 // The claim bytes lie at 2^62, beyond the size of any file the programs handle, so they never
 // touch the byte-range locks a program might take on real data.
 constexpr off_t ClaimBase = off_t(1) << 62;
-enum ClaimByte : off_t { Reads = 0, Writes = 1, DeniesRead = 2, DeniesWrite = 3, Present = 4 };
+// The order puts side by side what the common opens claim together: reading (Reads, Present), reading
+// and writing (Writes, Reads, Present), reading that denies writers (Reads, Present, DeniesWrite).
+enum ClaimByte : off_t { DeniesRead = 0, Writes = 1, Reads = 2, Present = 3, DeniesWrite = 4 };
 
 // The claim bytes of a set (bit n for byte n), as runs of neighbouring bytes: one lock call covers
-// a run, so an open makes two or three calls instead of up to eight.
+// a run, so an open makes one or two calls instead of up to five.
 template <typename Each>
 bool forEachRun(unsigned bytes, Each each)
 {
