@@ -64,7 +64,9 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation 
         return fail(of, path.missing ? missingPathError(path) : dos_error::FileNotFound);
     if (fd < 0)
         return fail(of, dos_error::AccessDenied);
-    if (lockable && !claimShare(fd, claim)) {
+    // Read-only media are read by every program and written by none, as a disc image is (see
+    // openOnDisc): sharing has nothing to guard there, so their opens claim nothing.
+    if (lockable && !onReadOnlyMedium(path) && !claimShare(fd, claim)) {
         ::close(fd);
         return fail(of, dos_error::SharingViolation);
     }
