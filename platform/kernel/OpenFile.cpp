@@ -64,11 +64,18 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation 
         return fail(of, path.missing ? missingPathError(path) : dos_error::FileNotFound);
     if (fd < 0)
         return fail(of, dos_error::AccessDenied);
+    // A file made new that cannot be handed out goes again: the creation fails as a whole (another
+    // program may have opened the new name in the moment before the claim).
+    auto abandon = [&](int error) {
+        if (creation == Creation::CreateNew)
+            unlink(path.host.c_str());
+        return fail(of, error);
+    };
     // Read-only media are read by every program and written by none, as a disc image is (see
     // openOnDisc): sharing has nothing to guard there, so their opens claim nothing.
     if (lockable && !onReadOnlyMedium(path) && !claimShare(fd, claim)) {
         ::close(fd);
-        return fail(of, dos_error::SharingViolation);
+        return abandon(dos_error::SharingViolation);
     }
     // A file that is empty already (a new one) is not truncated: on ext4 a truncated file is written
     // out to disk as soon as it is closed, which costs a loader that fills TEMP a disk write a file.
@@ -82,7 +89,7 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation 
     bool canRead = (style & AccessBits) != OF_WRITE;
     HFILE handle = openFiles().add(std::make_unique<OpenDosFile>(fd, canRead, claim.writes, onReadOnlyMedium(path)));
     if (handle == HFILE_ERROR)
-        return fail(of, dos_error::AccessDenied);
+        return abandon(dos_error::AccessDenied);
     return handle;
 }
 
