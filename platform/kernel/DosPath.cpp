@@ -224,7 +224,10 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
         set(PathStatus::Ok);
         return resolved;
     }
-    std::string host = drive->host.native();
+    // Room for the components up front, so that the path grows in place without moving.
+    std::string host;
+    host.reserve(drive->host.native().size() + path.size() + 16);
+    host = drive->host.native();
     bool found = true, sawLink = false, changesApplied = false;
     size_t deepest = host.size();   // the length of host up to the last component found
     std::optional<FolderId> folder;
