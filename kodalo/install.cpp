@@ -187,7 +187,6 @@ int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
 {
     char scratch[PATH_BUFFER];
     OFSTRUCT sourceInfo;
-    OFSTRUCT scratchInfo;
 
     HFILE in = OpenFile(source, &sourceInfo, OF_READ | OF_SHARE_DENY_WRITE);
     if (in == HFILE_ERROR)
@@ -197,13 +196,11 @@ int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
         _lclose(in);
         return 0;
     }
-    HFILE out = HFILE_ERROR;
-    if (ReserveScratchFile(target, scratch))
-        out = OpenFile(scratch, &scratchInfo, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
+    /* The target's stand-in is created for writing, denying others every access, as the target
+     * itself would be; creation and open are one step. */
+    HFILE out = CreateScratchFile(target, scratch, OF_WRITE | OF_SHARE_EXCLUSIVE);
     if (out == HFILE_ERROR) {
         _lclose(in);
-        if (scratch[0] != '\0')
-            RemoveFile(scratch);
         return 0;
     }
     int copied = CopyThroughBlock(in, out);

@@ -52,8 +52,11 @@ int ExpandFile(LPCSTR source, LPCSTR target, int keep);
 /* Copies source to target byte for byte. keep: an existing target makes it fail. 1 or 0. */
 int CopyPlainFile(LPCSTR source, LPCSTR target, int keep);
 
-/* Creates a free scratch file beside target (in target's directory) and puts its path into
- * scratch (PATH_BUFFER bytes). 1 or 0; on 0 scratch is empty and nothing was created. */
+/* Creates a free scratch file beside target (in target's directory), opened with the access and
+ * sharing of style (OpenFile's bits), and puts its path into scratch (PATH_BUFFER bytes). The open
+ * handle, or HFILE_ERROR; then scratch is empty and nothing was created. */
+HFILE CreateScratchFile(LPCSTR target, LPSTR scratch, UINT style);
+/* The same, closed again at once: the name is reserved for a later open. 1 or 0. */
 int ReserveScratchFile(LPCSTR target, LPSTR scratch);
 /* Gives the complete scratch file target's name, replacing an earlier target only when that
  * succeeds. 1 or 0; either way no scratch file is left, and on 0 an earlier target is as it was. */

@@ -9,8 +9,6 @@
  */
 #include "kodalo.h"
 
-#include <stdio.h>
-
 #include <mvcommon.h>
 
 /* How many scratch names a directory offers before the loader gives up: every one of four hex
@@ -30,7 +28,7 @@ static void FormatScratchName(LPSTR out, unsigned number)
     lstrcpy(out + 7, ".TMP");
 }
 
-int ReserveScratchFile(LPCSTR target, LPSTR scratch)
+HFILE CreateScratchFile(LPCSTR target, LPSTR scratch, UINT style)
 {
     char directory[PATH_BUFFER];
     char name[16];
@@ -41,29 +39,38 @@ int ReserveScratchFile(LPCSTR target, LPSTR scratch)
         FormatScratchName(name, number);
         if (!JoinPath(scratch, PATH_BUFFER, directory, name) || lstrlen(scratch) > OPEN_PATH_LIMIT)
             break;
-        /* A taken name, or the target itself when an entry happens to be named like a scratch file. */
-        if (FileExists(scratch) || lstrcmpi(scratch, target) == 0)
+        /* The target itself, when an entry happens to be named like a scratch file. */
+        if (lstrcmpi(scratch, target) == 0)
             continue;
-        /* Created only when still free, so two loaders sharing the directory never share a name. */
-        FILE* file = DosOpenStream(scratch, "wbx");
-        if (file) {
-            fclose(file);
-            return 1;
-        }
+        /* Created only when still free, so two loaders sharing the directory never share a name;
+         * the creation itself tells a taken name. */
+        HFILE file = DosCreateNewFile(scratch, style);
+        if (file != HFILE_ERROR)
+            return file;
         if (!FileExists(scratch))
             break;   /* not taken by another loader: the directory refuses new files */
     }
     scratch[0] = '\0';
-    return 0;
+    return HFILE_ERROR;
+}
+
+int ReserveScratchFile(LPCSTR target, LPSTR scratch)
+{
+    HFILE file = CreateScratchFile(target, scratch, OF_WRITE);
+    if (file == HFILE_ERROR)
+        return 0;
+    _lclose(file);
+    return 1;
 }
 
 int PutScratchInPlace(LPCSTR scratch, LPCSTR target)
 {
     char earlier[PATH_BUFFER];
 
+    /* The rename takes only a free name, so a target that is not there yet needs nothing more. */
+    if (DosRenameFile(scratch, target))
+        return 1;
     if (!FileExists(target)) {
-        if (DosRenameFile(scratch, target))
-            return 1;
         RemoveFile(scratch);
         return 0;
     }

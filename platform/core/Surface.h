@@ -61,16 +61,8 @@ public:
     void set(int x, int y, Pixel p) { row(y)[x] = p; }
     const std::vector<Pixel>& pixels() const { return pixels_; }
 
-    // Fills the part of rect that lies on the surface.
-    void fill(const IntRect& rect, Pixel p)
-    {
-        IntRect r = rect.intersected(bounds());
-        for (int y = r.top; y < r.bottom; ++y) {
-            Pixel* line = row(y);
-            for (int x = r.left; x < r.right; ++x)
-                line[x] = p;
-        }
-    }
+    // Fills the part of rect that lies on the surface (Surface.cpp, a vectorised loop).
+    void fill(const IntRect& rect, Pixel p);
 
 private:
     int width_;

@@ -22,9 +22,14 @@ namespace {
 
 bool validNameChar(char c)
 {
-    // The characters DOS refuses in a name; '\' separates and is handled by the caller.
-    static constexpr std::string_view refused = "/:<>|\"";
-    return static_cast<unsigned char>(c) >= 0x20 && refused.find(c) == std::string_view::npos;
+    // The characters DOS refuses in a name; '\' separates and is handled by the caller. A switch,
+    // not a search of a string: every character of every path passes here.
+    switch (c) {
+    case '/': case ':': case '<': case '>': case '|': case '"':
+        return false;
+    default:
+        return static_cast<unsigned char>(c) >= 0x20;
+    }
 }
 
 void appendParts(std::vector<std::string>& parts, std::string_view path)
@@ -47,40 +52,41 @@ void appendParts(std::vector<std::string>& parts, std::string_view path)
 
 // What a lookup learnt about an entry of a folder.
 struct Entry {
-    std::string name;
     bool isLink = false;
     std::optional<struct stat> status;   // links followed; none for a dangling link
     std::optional<FolderId> folder;      // the directory it leads to
 };
 
-// The entry dir/name as the host has it now; nullopt when there is none.
 // Appends a component to a host path kept as text (cheaper than fs::path in the lookup loop).
-void appendComponent(std::string& host, const std::string& name)
+void appendComponent(std::string& host, std::string_view name)
 {
     if (host.empty() || host.back() != '/')
         host += '/';
     host += name;
 }
 
-std::optional<Entry> entryOf(const std::string& dir, const std::string& name)
+// The entry `name` of the folder whose path host holds, as the host has it now. When there is one,
+// host is left naming it; otherwise host is as it was. The path grows in place, so that a lookup
+// copies no path text for the spellings it tries.
+std::optional<Entry> enter(std::string& host, std::string_view name)
 {
-    std::string path = dir;
-    appendComponent(path, name);
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0)
+    if (name.empty())
         return std::nullopt;
-    Entry entry{name, S_ISLNK(st.st_mode), std::nullopt, std::nullopt};
-    if (entry.isLink && stat(path.c_str(), &st) != 0)
+    size_t folderLength = host.size();
+    appendComponent(host, name);
+    struct stat st {};
+    if (lstat(host.c_str(), &st) != 0) {
+        host.resize(folderLength);
+        return std::nullopt;
+    }
+    Entry entry;
+    entry.isLink = S_ISLNK(st.st_mode);
+    if (entry.isLink && stat(host.c_str(), &st) != 0)
         return entry;   // a dangling link is an entry too
     entry.status = st;
     if (S_ISDIR(st.st_mode))
         entry.folder = FolderId{st.st_dev, st.st_ino};
     return entry;
-}
-
-std::optional<Entry> listedEntry(const std::string& dir, const std::string& name)
-{
-    return name.empty() ? std::nullopt : entryOf(dir, name);
 }
 
 std::optional<FolderId> folderIdOf(const std::string& dir)
@@ -91,37 +97,37 @@ std::optional<FolderId> folderIdOf(const std::string& dir)
     return FolderId{st.st_dev, st.st_ino};
 }
 
-// The entry of dir whose name equals part without regard to case: the caller's spelling, then all
-// upper case (as DOS writes names), then all lower case (as host trees often are), then the first
-// in name order, so the answer never depends on the host's directory order. A kept listing of the
-// folder answers at once; without one the caller's spelling is tried directly, and only a name not
-// found so makes the folder's listing. Where no listing can be kept, the other spellings are tried
-// and the folder is read. The folder's identity comes with it from the component before; a drive's
-// root is looked at only when its listing is needed.
-std::optional<Entry> matchEntry(const std::string& dir, std::optional<FolderId> id, bool isRoot, const std::string& part,
+// Enters the entry of the folder at host whose name equals part without regard to case: the
+// caller's spelling, then all upper case (as DOS writes names), then all lower case (as host trees
+// often are), then the first in name order, so the answer never depends on the host's directory
+// order. A kept listing of the folder answers at once; without one the caller's spelling is tried
+// directly, and only a name not found so makes the folder's listing. Where no listing can be kept,
+// the other spellings are tried and the folder is read. The folder's identity comes with it from
+// the component before; a drive's root is looked at only when its listing is needed.
+std::optional<Entry> matchEntry(std::string& host, std::optional<FolderId> id, bool isRoot, const std::string& part,
                                 bool& changesApplied)
 {
     if (id && !isRoot)
-        if (auto listed = listedMatch(dir, *id, part, false, changesApplied))
-            return listedEntry(dir, *listed);
-    if (auto exact = entryOf(dir, part))
+        if (auto listed = listedMatch(host, *id, part, false, changesApplied))
+            return enter(host, *listed);
+    if (auto exact = enter(host, part))
         return exact;
     if (isRoot)
-        id = folderIdOf(dir);
+        id = folderIdOf(host);
     if (id)
-        if (auto listed = listedMatch(dir, *id, part, true, changesApplied))
-            return listedEntry(dir, *listed);
+        if (auto listed = listedMatch(host, *id, part, true, changesApplied))
+            return enter(host, *listed);
     for (const std::string& spelling : {core::asciiUpper(part), core::asciiLower(part)})
-        if (auto entry = entryOf(dir, spelling))
+        if (auto entry = enter(host, spelling))
             return entry;
     std::string best;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (core::equalsNoCase(name, part) && (best.empty() || name < best))
             best = name;
     }
-    return listedEntry(dir, best);
+    return enter(host, best);
 }
 
 } // namespace
@@ -149,7 +155,7 @@ bool resolveOnImage(ResolvedPath& resolved, const DosName& name)
             resolved.entry = next;
         else
             ++resolved.missing;
-        resolved.host /= next ? next->name : part;
+        appendComponent(resolved.host, next ? next->name : part);
     }
     return true;
 }
@@ -180,6 +186,7 @@ std::optional<DosName> fullDosName(std::string_view path)
     } else {
         name.drive = currentDrive();
     }
+    name.parts.reserve(8);   // deeper than most paths go: one allocation for the components
     for (char c : path)
         if (c != '\\' && !validNameChar(c))
             return std::nullopt;
@@ -208,7 +215,7 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
     ResolvedPath resolved;
     resolved.drive = drive;
     if (drive->image) {
-        resolved.host = drive->host;
+        resolved.host = drive->host.native();
         if (!resolveOnImage(resolved, *name)) {
             set(PathStatus::NoDisc);
             return std::nullopt;
@@ -217,7 +224,10 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
         set(PathStatus::Ok);
         return resolved;
     }
-    std::string host = drive->host.native();
+    // Room for the components up front, so that the path grows in place without moving.
+    std::string host;
+    host.reserve(drive->host.native().size() + path.size() + 16);
+    host = drive->host.native();
     bool found = true, sawLink = false, changesApplied = false;
     size_t deepest = host.size();   // the length of host up to the last component found
     std::optional<FolderId> folder;
@@ -225,7 +235,6 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
         if (found) {
             bool isRoot = host.size() == drive->host.native().size();
             if (auto entry = matchEntry(host, folder, isRoot, part, changesApplied)) {
-                appendComponent(host, entry->name);
                 deepest = host.size();
                 sawLink = sawLink || entry->isLink;
                 folder = entry->folder;
@@ -238,10 +247,10 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
         appendComponent(host, part);
         ++resolved.missing;
     }
-    resolved.host = host;
+    resolved.host = std::move(host);
     if (sawLink) {
         std::error_code targetError, rootError;
-        fs::path target = fs::canonical(host.substr(0, deepest), targetError);
+        fs::path target = fs::canonical(resolved.host.substr(0, deepest), targetError);
         fs::path root = fs::canonical(drive->host, rootError);
         if (targetError || rootError || !liesWithin(target, root)) {
             set(PathStatus::Escapes);

@@ -53,7 +53,9 @@ std::optional<DosName> fullDosName(std::string_view path);
 
 struct ResolvedPath {
     DosName name;
-    std::filesystem::path host;   // absolute host path
+    // The absolute host path, as text: a lookup makes many, and an fs::path takes itself apart into
+    // components at once, which cost more than the lookup's own work.
+    std::string host;
     const Drive* drive = nullptr;
     size_t missing = 0;           // trailing components of name that do not exist on the host
     // Image drives: the disc, and its deepest entry that exists (the file itself when missing is 0).

@@ -125,10 +125,10 @@ BOOL WINAPI DosRenameFile(LPCSTR lpOldPath, LPCSTR lpNewPath)
 {
     PathFacts facts;
     auto from = existing(lpOldPath, facts);
-    struct stat st {};
-    if (!from || facts.directory || onReadOnlyMedium(*from) || stat(from->host.c_str(), &st) != 0 ||
-        fileIsInUse(from->host.c_str()))
+    // The mode is the one the lookup saw a moment ago.
+    if (!from || facts.directory || onReadOnlyMedium(*from) || !from->status || fileIsInUse(from->host.c_str()))
         return FALSE;
+    const struct stat& st = *from->status;
     if (!lpNewPath || hasWildcard(lpNewPath))
         return FALSE;
     // The new name must be free, in a directory that exists, on the same drive.
@@ -138,7 +138,7 @@ BOOL WINAPI DosRenameFile(LPCSTR lpOldPath, LPCSTR lpNewPath)
     if (::renameat2(AT_FDCWD, from->host.c_str(), AT_FDCWD, to->host.c_str(), RENAME_NOREPLACE) != 0)
         return FALSE;
     // Whether a file can be started follows its DOS name, as it does for a file created new.
-    mode_t programBits = newFileMode(to->host.native()) & (S_IXUSR | S_IXGRP | S_IXOTH);
+    mode_t programBits = newFileMode(to->host) & (S_IXUSR | S_IXGRP | S_IXOTH);
     mode_t readable = st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
     mode_t wanted = (st.st_mode & 07777) | (programBits & (readable >> 2));
     if (wanted != (st.st_mode & 07777))
@@ -172,7 +172,7 @@ FILE* WINAPI DosOpenStream(LPCSTR lpPath, const char* lpMode)
         flags |= O_CREAT | O_APPEND;
     else if (lpMode[0] != 'r')
         return nullptr;
-    int fd = openRegularFile(path->host.c_str(), flags, newFileMode(path->host.native()));
+    int fd = openRegularFile(path->host.c_str(), flags, newFileMode(path->host));
     if (fd < 0)
         return nullptr;
     std::string streamMode = lpMode;

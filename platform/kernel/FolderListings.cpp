@@ -126,8 +126,11 @@ private:
     void applyChanges()
     {
         alignas(inotify_event) char buffer[64 * 1024];
-        for (;;) {
-            ssize_t got = ::read(notify_, buffer, sizeof buffer);
+        // A read that leaves room for one more event of the longest name has emptied the queue as it
+        // stood when the lookup began; no second read is needed to learn that.
+        constexpr ssize_t Drained = ssize_t(sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1);
+        for (ssize_t got = Drained + 1; got > Drained;) {
+            got = ::read(notify_, buffer, sizeof buffer);
             if (got <= 0)
                 return;   // EAGAIN: nothing more is queued
             for (char* at = buffer; at < buffer + got;) {

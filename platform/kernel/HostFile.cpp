@@ -19,7 +19,7 @@ int missingPathError(const ResolvedPath& path)
     if (path.image)
         return path.entry->directory ? dos_error::FileNotFound : dos_error::PathNotFound;
     struct stat parent {};
-    return stat(path.host.parent_path().c_str(), &parent) == 0 && S_ISDIR(parent.st_mode) ? dos_error::FileNotFound
+    return stat(std::filesystem::path(path.host).parent_path().c_str(), &parent) == 0 && S_ISDIR(parent.st_mode) ? dos_error::FileNotFound
                                                                                          : dos_error::PathNotFound;
 }
 
@@ -49,18 +49,22 @@ mode_t newFileMode(std::string_view hostPath)
     return hasProgramExtension(hostPath) ? ProgramFile : DataFile;
 }
 
-int openRegularFile(const char* hostPath, int flags, mode_t mode)
+int openRegularFile(const char* hostPath, int flags, mode_t mode, struct stat* seen)
 {
     // O_NONBLOCK only for the open itself: a pipe without a writer would block open() otherwise.
-    int fd = ::open(hostPath, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    // The status flags afterwards are those asked for, so they are set without reading them first.
+    int opened = flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(hostPath, opened, mode);
     if (fd < 0)
         return -1;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, opened & ~O_NONBLOCK) != 0) {
         ::close(fd);
         errno = ENOENT;
         return -1;
     }
+    if (seen)
+        *seen = st;
     return fd;
 }
 

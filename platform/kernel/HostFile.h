@@ -43,8 +43,8 @@ mode_t newFileMode(std::string_view hostPath);
 // open() for a file the programs use: a named pipe, socket or device behind a DOS name is no file
 // to DOS, so it fails at once with ENOENT, as a missing file, instead of blocking in open() or
 // read() (a pipe on a CD would stop the program for good). The descriptor is close-on-exec and
-// blocking.
-int openRegularFile(const char* hostPath, int flags, mode_t mode = 0);
+// blocking. `seen`, when given, receives the status of the file opened.
+int openRegularFile(const char* hostPath, int flags, mode_t mode = 0, struct stat* seen = nullptr);
 
 // The DOS error for a path that resolved but does not exist: file not found when only the last
 // component is missing and its parent is a directory, else path not found.

@@ -51,7 +51,7 @@ BOOL MvDosToHostPath(LPCSTR lpDosPath, char* lpHostPath, size_t nSize)
     if (!lpDosPath)
         return FALSE;
     auto resolved = mv::kernel::resolveDosPath(lpDosPath);
-    return resolved && copyOut(resolved->host.string(), lpHostPath, nSize);
+    return resolved && copyOut(resolved->host, lpHostPath, nSize);
 }
 
 BOOL MvHostToDosPath(const char* lpHostPath, LPSTR lpDosPath, int nSize)

@@ -39,32 +39,49 @@ HFILE fail(OFSTRUCT& of, int error)
     return HFILE_ERROR;
 }
 
+// How an open treats a file that is not there yet, or is.
+enum class Creation { None, Create, CreateNew };
+
 // Opens the host file for the access of style, tests its sharing and registers it.
-HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool create)
+HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation creation)
 {
+    bool create = creation != Creation::None;
     ShareClaim claim = shareClaimOf(style);
     if (create)
         claim.writes = true;
     int flags = create ? O_CREAT : 0;
+    if (creation == Creation::CreateNew)
+        flags |= O_EXCL;
     // Writers get a readable descriptor too when the host allows it: sharing claims are read locks.
-    mode_t mode = newFileMode(path.host.native());
-    int fd = openRegularFile(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), mode);
+    mode_t mode = newFileMode(path.host);
+    struct stat st {};
+    int fd = openRegularFile(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), mode, &st);
     bool lockable = fd >= 0;
     if (fd < 0 && claim.writes && errno == EACCES) {
-        fd = openRegularFile(path.host.c_str(), flags | O_WRONLY, mode);
+        fd = openRegularFile(path.host.c_str(), flags | O_WRONLY, mode, &st);
     }
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         return fail(of, path.missing ? missingPathError(path) : dos_error::FileNotFound);
     if (fd < 0)
         return fail(of, dos_error::AccessDenied);
-    if (lockable && !claimShare(fd, claim)) {
+    // A file made new that cannot be handed out goes again: the creation fails as a whole (another
+    // program may have opened the new name in the moment before the claim).
+    auto abandon = [&](int error) {
+        if (creation == Creation::CreateNew)
+            unlink(path.host.c_str());
+        return fail(of, error);
+    };
+    // Read-only media are read by every program and written by none, as a disc image is (see
+    // openOnDisc): sharing has nothing to guard there, so their opens claim nothing.
+    if (lockable && !onReadOnlyMedium(path) && !claimShare(fd, claim)) {
         ::close(fd);
-        return fail(of, dos_error::SharingViolation);
+        return abandon(dos_error::SharingViolation);
     }
     // A file that is empty already (a new one) is not truncated: on ext4 a truncated file is written
     // out to disk as soon as it is closed, which costs a loader that fills TEMP a disk write a file.
-    struct stat st {};
-    if (create && (fstat(fd, &st) != 0 || st.st_size > 0) && ftruncate(fd, 0) != 0) {
+    // The size is the one seen at the open: a writer that shares the file and writes meanwhile
+    // leaves what it would leave writing just after the truncation.
+    if (create && st.st_size > 0 && ftruncate(fd, 0) != 0) {
         ::close(fd);
         return fail(of, dos_error::AccessDenied);
     }
@@ -72,7 +89,7 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, bool crea
     bool canRead = (style & AccessBits) != OF_WRITE;
     HFILE handle = openFiles().add(std::make_unique<OpenDosFile>(fd, canRead, claim.writes, onReadOnlyMedium(path)));
     if (handle == HFILE_ERROR)
-        return fail(of, dos_error::AccessDenied);
+        return abandon(dos_error::AccessDenied);
     return handle;
 }
 
@@ -148,7 +165,7 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
     if (wStyle & OF_CREATE) {
         if (exists && facts->readOnly)
             return fail(of, dos_error::AccessDenied);
-        return openHost(of, *path, wStyle & (AccessBits | ShareBits), true);
+        return openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::Create);
     }
     // A pipe or device behind the name is no file (pathFacts knows none): it fails as a missing
     // one, before anything opens it.
@@ -157,11 +174,24 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
     unsigned access = wStyle & AccessBits;
     if (access != OF_READ && facts->readOnly)
         return fail(of, dos_error::AccessDenied);
-    HFILE handle = path->image ? openOnDisc(of, *path) : openHost(of, *path, wStyle & (AccessBits | ShareBits), false);
+    HFILE handle = path->image ? openOnDisc(of, *path) : openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::None);
     if (handle != HFILE_ERROR && (wStyle & OF_EXIST)) {
         openFiles().close(handle);   // OF_EXIST opens and closes again; the result says it worked
     }
     return handle;
+}
+
+HFILE WINAPI DosCreateNewFile(LPCSTR lpPath, UINT wStyle)
+{
+    if (!lpPath || hasWildcard(lpPath))
+        return HFILE_ERROR;
+    auto path = resolveDosPath(lpPath);
+    // A free name in a directory that exists (the case-blind lookup has found no file of any
+    // spelling), on a drive that takes new files; O_EXCL refuses a name taken since.
+    if (!path || path->missing != 1 || path->image || onReadOnlyMedium(*path))
+        return HFILE_ERROR;
+    OFSTRUCT of{};
+    return openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::CreateNew);
 }
 
 HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite)

@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include "kernel/HostFile.h"
 
 namespace mv::kernel {
 
@@ -19,10 +18,12 @@ namespace {
 // The claim bytes lie at 2^62, beyond the size of any file the programs handle, so they never
 // touch the byte-range locks a program might take on real data.
 constexpr off_t ClaimBase = off_t(1) << 62;
-enum ClaimByte : off_t { Reads = 0, Writes = 1, DeniesRead = 2, DeniesWrite = 3, Present = 4 };
+// The order puts side by side what the common opens claim together: reading (Reads, Present), reading
+// and writing (Writes, Reads, Present), reading that denies writers (Reads, Present, DeniesWrite).
+enum ClaimByte : off_t { DeniesRead = 0, Writes = 1, Reads = 2, Present = 3, DeniesWrite = 4 };
 
 // The claim bytes of a set (bit n for byte n), as runs of neighbouring bytes: one lock call covers
-// a run, so an open makes two or three calls instead of up to eight.
+// a run, so an open makes one or two calls instead of up to five.
 template <typename Each>
 bool forEachRun(unsigned bytes, Each each)
 {
@@ -49,13 +50,25 @@ struct flock claimLock(short type, off_t start, off_t length)
     return lock;
 }
 
-// True when another open holds any of the bytes.
+// True when another open holds a lock on some byte from start on for length bytes.
+bool othersHoldAny(int fd, off_t start, off_t length)
+{
+    struct flock probe = claimLock(F_WRLCK, start, length);   // conflicts with any read lock of another description
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// True when another open holds any of the bytes. Mostly nobody else has the file open, so one probe
+// over the whole stretch from the first byte to the last answers; only when it finds a lock there
+// are the bytes asked one run at a time.
 bool othersHold(int fd, unsigned bytes)
 {
-    return !forEachRun(bytes, [fd](off_t start, off_t length) {
-        struct flock probe = claimLock(F_WRLCK, start, length);   // conflicts with any read lock of another description
-        return fcntl(fd, F_OFD_GETLK, &probe) != 0 || probe.l_type == F_UNLCK;
-    });
+    if (bytes == 0)
+        return false;
+    off_t first = __builtin_ctz(bytes);
+    off_t last = 31 - __builtin_clz(bytes);
+    if (!othersHoldAny(fd, first, last - first + 1))
+        return false;
+    return !forEachRun(bytes, [fd](off_t start, off_t length) { return !othersHoldAny(fd, start, length); });
 }
 
 bool take(int fd, unsigned bytes)
@@ -122,7 +135,9 @@ bool claimShare(int fd, const ShareClaim& claim)
 
 bool fileIsInUse(const char* hostPath)
 {
-    int fd = openRegularFile(hostPath, O_RDONLY);
+    // Only the locks are asked for, so the descriptor is neither checked nor made blocking: the
+    // callers have found a regular file at the path, and nothing is read through it.
+    int fd = ::open(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool used = othersHold(fd, bit(Present));

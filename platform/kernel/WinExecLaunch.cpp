@@ -198,7 +198,7 @@ void sendReport(int fd, char tag, int value)
 // kExecNotAProgram when nothing on this host can run it.
 UINT hostCommand(const ProgramFile& file, std::string_view tail, std::string& path, std::vector<std::string>& args)
 {
-    path = file.host.string();
+    path = file.host;
     args = childArguments(file.host, tail);
     if (programKindOfFile(file.host.c_str()) != ProgramKind::Windows)
         return kExecStarted;
@@ -211,7 +211,7 @@ UINT hostCommand(const ProgramFile& file, std::string_view tail, std::string& pa
         return kExecStarted;
     case WindowsProgramPlan::Kind::Wine:
         path = plan.executable.string();
-        args = {path, file.host.string()};
+        args = {path, file.host};
         return kExecStarted;
     case WindowsProgramPlan::Kind::NoWine:
         break;

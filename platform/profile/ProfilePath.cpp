@@ -52,9 +52,9 @@ bool profileHostPath(const char* dosName, std::string& hostPath, std::optional<s
     if (!dosName || !*dosName)
         return false;
     auto resolved = kernel::resolveDosPath(profileDosPath(dosName));
-    if (!resolved || resolved->host.native().size() >= kHostPathSize)
+    if (!resolved || resolved->host.size() >= kHostPathSize)
         return false;
-    hostPath = resolved->host.native();
+    hostPath = resolved->host;
     if (seen)
         *seen = resolved->status;
     return true;

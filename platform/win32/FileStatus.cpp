@@ -54,3 +54,29 @@ BOOL WINAPI DosRenameFile(LPCSTR lpOldPath, LPCSTR lpNewPath)
     return lpOldPath && lpNewPath && !hasWildcard(lpOldPath) && !hasWildcard(lpNewPath) &&
            MoveFileExA(lpOldPath, lpNewPath, 0);
 }
+
+HFILE WINAPI DosCreateNewFile(LPCSTR lpPath, UINT wStyle)
+{
+    if (!lpPath || hasWildcard(lpPath))
+        return HFILE_ERROR;
+    // OpenFile's access (bits 0-1) and sharing (bits 4-6) as CreateFile takes them; CREATE_NEW
+    // fails when the name exists, as the extended open's "create, fail if it exists" does.
+    static const DWORD access[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE, GENERIC_READ};
+    DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    switch (wStyle & 0x70) {
+    case OF_SHARE_EXCLUSIVE:
+        share = 0;
+        break;
+    case OF_SHARE_DENY_WRITE:
+        share = FILE_SHARE_READ;
+        break;
+    case OF_SHARE_DENY_READ:
+        share = FILE_SHARE_WRITE;
+        break;
+    default:
+        break;
+    }
+    HANDLE file = CreateFileA(lpPath, access[wStyle & 3], share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // An HFILE of Win32's OpenFile is its handle, so _lwrite and _lclose take this one too.
+    return file == INVALID_HANDLE_VALUE ? HFILE_ERROR : static_cast<HFILE>(reinterpret_cast<intptr_t>(file));
+}

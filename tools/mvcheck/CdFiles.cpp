@@ -104,7 +104,7 @@ bool cdHostPath(const std::string& dosPath, std::string& hostPath)
     auto path = kernel::resolveDosPath(dosPath);
     if (!path)
         return false;
-    hostPath = path->host.string();
+    hostPath = path->host;
     return true;
 }
 

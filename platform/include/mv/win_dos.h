@@ -41,6 +41,11 @@ BOOL WINAPI DosDeleteFile(LPCSTR lpPath);      /* fails on read-only files, as D
 /* Gives a file a new name on the same drive, in its directory or another; fails when the new name
  * exists, as DOS does. A file renamed to a program name (.EXE, .COM, .BAT, .PIF) can be started. */
 BOOL WINAPI DosRenameFile(LPCSTR lpOldPath, LPCSTR lpNewPath);
+/* Extended open (int 21h, 6Ch) with the action "create, fail if the file exists": makes a new file
+ * and opens it with the access and sharing bits of wStyle (OpenFile's OF_READ ... OF_SHARE_ ...) in
+ * one step, so no other program can take the name or open the file in between. HFILE_ERROR when
+ * the name is taken (in any letter case), its directory is missing or the drive takes no files. */
+HFILE WINAPI DosCreateNewFile(LPCSTR lpPath, UINT wStyle);
 BOOL WINAPI DosGetFileTime(HFILE hFile, WORD* lpDate, WORD* lpTime);
 BOOL WINAPI DosSetFileTime(HFILE hFile, WORD wDate, WORD wTime);
 

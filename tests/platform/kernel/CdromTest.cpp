@@ -102,6 +102,23 @@ TEST_F(Cdrom, OpenFileRefusesEveryChangeWithAccessDenied)
     EXPECT_EQ(openError("E:\\DATA\\FILE.TXT", OF_PARSE), 0);
 }
 
+// Nobody writes a CD, so sharing guards nothing there: readers that deny others share the disc
+// as they do on a disc image, while the same opens on a fixed drive keep each other out.
+TEST_F(Cdrom, ReadersShareTheDiscWhateverTheyDeny)
+{
+    for (const char* drive : {"E:", "C:"}) {
+        std::string path = std::string(drive) + "\\DATA\\FILE.TXT";
+        OFSTRUCT of{};
+        HFILE first = OpenFile(path.c_str(), &of, OF_READ | OF_SHARE_EXCLUSIVE);
+        ASSERT_NE(first, HFILE_ERROR) << drive;
+        HFILE second = OpenFile(path.c_str(), &of, OF_READ | OF_SHARE_DENY_READ);
+        EXPECT_EQ(second != HFILE_ERROR, std::string(drive) == "E:") << drive;
+        if (second != HFILE_ERROR)
+            _lclose(second);
+        _lclose(first);
+    }
+}
+
 TEST_F(Cdrom, EveryOtherWayToChangeTheDiscFails)
 {
     using Call = std::function<bool(const std::string& drive)>;

@@ -192,6 +192,7 @@ TEST_F(Files, SharingModesRefuseConflictingOpens)
         {OF_WRITE | OF_SHARE_DENY_READ, OF_WRITE | OF_SHARE_DENY_NONE, true},
         {OF_READ, OF_READ, true},
         {OF_READ | OF_SHARE_DENY_NONE, OF_READWRITE | OF_SHARE_DENY_NONE, true},
+        {OF_WRITE, OF_READ | OF_SHARE_DENY_READ, true},   // a claim between the bytes asked is no conflict
     };
     for (const auto& c : cases) {
         OFSTRUCT of{};
@@ -209,6 +210,40 @@ TEST_F(Files, SharingModesRefuseConflictingOpens)
         EXPECT_NE(again, HFILE_ERROR);
         _lclose(again);
     }
+}
+
+// A file made new and opened in one step: the name must be free in every letter case, the folder
+// must exist and take files, and the sharing asked for holds from the first moment.
+TEST_F(Files, CreateNewFileTakesOnlyAFreeName)
+{
+    fs::create_directories(m.folder() / "cd");
+    m.setMachineIni("Drives", "E", "cdrom:" + (m.folder() / "cd").string());
+    m.reload();
+    const char* refused[] = {
+        "C:\\DATA\\hello.txt",   // taken, in another spelling
+        "C:\\DATA\\*.TMP",
+        "C:\\NODIR\\NEW.TMP",
+        "C:\\DATA",
+        "E:\\NEW.TMP",             // a CD takes no files
+    };
+    for (const char* path : refused)
+        EXPECT_EQ(DosCreateNewFile(path, OF_WRITE), HFILE_ERROR) << path;
+    EXPECT_EQ(m.readFile("C:\\DATA\\HELLO.TXT"), "hello world");
+
+    HFILE made = DosCreateNewFile("C:\\DATA\\New.Tmp", OF_WRITE | OF_SHARE_EXCLUSIVE);
+    ASSERT_NE(made, HFILE_ERROR);
+    EXPECT_EQ(DosCreateNewFile("C:\\DATA\\NEW.TMP", OF_WRITE), HFILE_ERROR);
+    OFSTRUCT of{};
+    EXPECT_EQ(OpenFile("C:\\DATA\\NEW.TMP", &of, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 32);
+    EXPECT_EQ(_lwrite(made, "new", 3), 3u);
+    char back[4] = {};
+    EXPECT_EQ(_lread(made, back, 3), static_cast<UINT>(HFILE_ERROR));   // opened for writing only
+    EXPECT_EQ(_lclose(made), 0);
+    EXPECT_EQ(m.readFile("C:\\DATA\\NEW.TMP"), "new");
+    HFILE again = OpenFile("C:\\DATA\\NEW.TMP", &of, OF_READ | OF_SHARE_EXCLUSIVE);
+    EXPECT_NE(again, HFILE_ERROR);
+    _lclose(again);
 }
 
 TEST_F(Files, SharingHoldsAcrossProcessesAndBlocksDeletion)
