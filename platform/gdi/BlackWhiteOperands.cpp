@@ -64,8 +64,10 @@ everyPixelBlackWhiteCase(const BlackWhiteCases& cases, const uint32_t* s, ptrdif
     }
     uint32_t missed = 0;   // looked at once at the end: a test per row would cost more than it saves
     for (int r = 0; r < rows; ++r, s += sStride, d += dStride) {
+        uint32_t inRow = 0;   // of the row alone, which keeps the loop one of vectors
         for (int i = 0; i < n; ++i)
-            missed |= ((s[i] ^ sFlip) - 1 < sFloor) & ((d[i] ^ dFlip) - 1 < dFloor);
+            inRow |= ((s[i] ^ sFlip) - 1 < sFloor) & ((d[i] ^ dFlip) - 1 < dFloor);
+        missed |= inRow;
     }
     return missed == 0;
 }
