@@ -70,12 +70,70 @@ void BM_MemcpyClient(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyClient);
 
+// The colours of a menu's pictures: a 6 x 6 x 6 cube and 20 greys, 236 colours as a picture's
+// palette fills the free part of the 8-bit display's system palette.
+std::vector<COLORREF> pictureColours()
+{
+    std::vector<COLORREF> colours;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                colours.push_back(RGB(r * 51, g * 51, b * 51));
+    for (int i = 1; i <= 20; ++i)
+        colours.push_back(RGB(i * 12, i * 12, i * 12));
+    return colours;
+}
+
+// The picture palette, selected into `dc` and realised in the foreground, as the menu does before
+// it draws (on an 8-bit display its colours enter the system palette).
+HPALETTE realizePictureColours(HDC dc)
+{
+    std::vector<COLORREF> colours = pictureColours();
+    std::vector<unsigned char> block(sizeof(LOGPALETTE) + colours.size() * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = WORD(colours.size());
+    for (size_t i = 0; i < colours.size(); ++i)
+        logical->palPalEntry[i] = {GetRValue(colours[i]), GetGValue(colours[i]), GetBValue(colours[i]), 0};
+    HPALETTE palette = CreatePalette(logical);
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    return palette;
+}
+
+// A canvas filled as a picture is: every pixel one of the picture colours, in diagonal bands.
+struct PictureCanvas : MemoryCanvas {
+    PictureCanvas(int w, int h, UINT bits, int seed) : MemoryCanvas(w, h, bits)
+    {
+        std::vector<COLORREF> colours = pictureColours();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                SetPixel(dc, x, y, colours[size_t(x / 3 + y / 2 + seed) % colours.size()]);
+    }
+};
+
+// The mask of a round button: black where the picture shows, white around it.
+struct MaskCanvas : MemoryCanvas {
+    MaskCanvas(int w, int h, UINT bits) : MemoryCanvas(w, h, bits)
+    {
+        double rx = w / 2.0 - 2, ry = h / 2.0 - 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double u = (x + 0.5 - w / 2.0) / rx, v = (y + 0.5 - h / 2.0) / ry;
+                SetPixel(dc, x, y, u * u + v * v <= 1 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+            }
+    }
+};
+
 // state.range(0): bits per pixel of the display (8 emulates the palette display).
 void BM_MaskedPicture(benchmark::State& state)
 {
     UINT bits = UINT(state.range(0));
     machine().setMachineIni("Display", "BitsPerPixel", std::to_string(bits));
-    Context back(ClientW, ClientH, bits), picture(PictureW, PictureH, bits), mask(PictureW, PictureH, bits);
+    MemoryCanvas screen(1, 1, bits);
+    HPALETTE palette = realizePictureColours(screen.dc);
+    PictureCanvas back(ClientW, ClientH, bits, 0), picture(PictureW, PictureH, bits, 100);
+    MaskCanvas mask(PictureW, PictureH, bits);
     for (auto _ : state) {
         // the three operations of a picture drawn through its mask
         BitBlt(picture.dc, 0, 0, PictureW, PictureH, mask.dc, 0, 0, 0x00220326);
@@ -83,6 +141,8 @@ void BM_MaskedPicture(benchmark::State& state)
         BitBlt(back.dc, 10, 10, PictureW, PictureH, picture.dc, 0, 0, SRCPAINT);
     }
     perPixel(state, PictureW * PictureH);
+    SelectPalette(screen.dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(palette);
     machine().setMachineIni("Display", "BitsPerPixel", "24");
 }
 BENCHMARK(BM_MaskedPicture)->Arg(24)->Arg(8);

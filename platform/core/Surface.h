@@ -7,6 +7,10 @@
  * monochrome surface holds only black and white, a 16-bit one only 5-6-5 colours, an 8-bit device
  * surface only colours of the system palette. Drawing code converts colours through the device
  * context, so the pixels always hold what the emulated display would show.
+ *
+ * Every mutable access counts as a change, so that a fact the drawing layer learnt about all the
+ * pixels (that they are colours of one palette, say) is known to hold only until the next write.
+ * A row pointer is for writing at once, not to be kept across other drawing calls.
  */
 #pragma once
 
@@ -14,9 +18,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/AlignedAllocator.h"
+
 namespace mv::core {
 
 using Pixel = uint32_t;   // 0x00RRGGBB
+
+// Pixels start on a cache line, so that whole rows of a bitmap are written with aligned vector
+// stores: a raster operation stored across line boundaries takes about twice as long.
+using PixelStore = std::vector<Pixel, AlignedAllocator<Pixel, 64>>;
 
 inline constexpr Pixel makePixel(uint8_t r, uint8_t g, uint8_t b)
 {
@@ -55,11 +65,24 @@ public:
     bool monochrome() const { return bitsPerPixel_ == 1; }
     IntRect bounds() const { return {0, 0, width_, height_}; }
 
-    Pixel* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    Pixel* row(int y)
+    {
+        ++version_;
+        return pixels_.data() + static_cast<size_t>(y) * width_;
+    }
     const Pixel* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
     Pixel at(int x, int y) const { return row(y)[x]; }
     void set(int x, int y, Pixel p) { row(y)[x] = p; }
-    const std::vector<Pixel>& pixels() const { return pixels_; }
+    const PixelStore& pixels() const { return pixels_; }
+
+    // Records that every pixel belongs to the colour set `tag` (non-zero), as the pixels are now.
+    void noteColourSet(uint64_t tag) const
+    {
+        noteTag_ = tag;
+        noteVersion_ = version_;
+    }
+    // Whether that was recorded for `tag` and nothing has been written since.
+    bool holdsColourSet(uint64_t tag) const { return tag != 0 && noteTag_ == tag && noteVersion_ == version_; }
 
     // Fills the part of rect that lies on the surface (Surface.cpp, a vectorised loop).
     void fill(const IntRect& rect, Pixel p);
@@ -68,7 +91,12 @@ private:
     int width_;
     int height_;
     int bitsPerPixel_;
-    std::vector<Pixel> pixels_;
+    PixelStore pixels_;
+    uint64_t version_ = 0;   // counts mutable accesses
+    // The fact last recorded by noteColourSet: a cache of what a scan found, so it may change in
+    // a const surface.
+    mutable uint64_t noteTag_ = 0;
+    mutable uint64_t noteVersion_ = 0;
 };
 
 } // namespace mv::core

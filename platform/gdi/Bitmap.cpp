@@ -8,6 +8,7 @@
 
 #include "gdi/ColorMatch.h"
 #include "gdi/DeviceContext.h"
+#include "gdi/PaletteColours.h"
 
 namespace mv::gdi {
 
@@ -33,6 +34,8 @@ HBITMAP createBitmapObject(int width, int height, int bitsPerPixel)
     if (!bitmapSizeAllowed(width, height))
         return nullptr;
     auto surface = std::make_shared<core::Surface>(width, height, bitsPerPixel, 0);
+    if (depthOf(bitsPerPixel) == Depth::Indexed)
+        noteColours(*surface, KnownColours::BlackWhite);
     return addObject<HBITMAP>(std::make_shared<Bitmap>(std::move(surface)));
 }
 
@@ -94,6 +97,8 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPer
         for (int x = 0; x < nWidth; ++x)
             surface.set(x, y, quantize(int(cBitsPerPel), devicePixel(row, x, cBitsPerPel)));
     }
+    if (depthOf(int(cBitsPerPel)) == Depth::Indexed)
+        noteColours(surface, KnownColours::Palette);   // quantized to the palette
     return handle;
 }
 

@@ -20,10 +20,11 @@ inline bool bitmapSizeAllowed(long long width, long long height)
            width * height <= MaxBitmapPixels;
 }
 
-class Bitmap : public GdiObject {
+class Bitmap final : public GdiObject {
 public:
     explicit Bitmap(std::shared_ptr<core::Surface> surface) : surface(std::move(surface)) {}
-    ObjectKind kind() const override { return ObjectKind::Bitmap; }
+    static constexpr ObjectKind Kind = ObjectKind::Bitmap;
+    ObjectKind kind() const override { return Kind; }
     // Fills a BITMAP: rows of a device bitmap are counted in whole 16-bit words, as Windows does.
     int describe(int bufferSize, void* buffer) const override;
 

@@ -15,9 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "gdi/BlackWhiteOperands.h"
 #include "gdi/Brush.h"
 #include "gdi/ColorMatch.h"
+#include "gdi/PaletteColours.h"
 #include "gdi/RasterOp.h"
+#include "gdi/SystemPalette.h"
 
 namespace mv::gdi {
 
@@ -78,6 +81,38 @@ private:
     Pixel key_ = 0;
 };
 
+// An operation between two 8-bit surfaces run on the stored colours, where that gives exactly what
+// the palette indexes would (BlackWhiteOperands.h): white at index 255, a black or white operand at
+// every pixel and only palette colours in both areas. False, with nothing drawn, where it does not.
+bool ranOnColours(uint8_t rop, const core::Surface& from, core::Surface& out, const IntRect& area, int dx, int dy)
+{
+    if (&from == &out || depthOf(from.bitsPerPixel()) != Depth::Indexed)
+        return false;
+    auto cases = blackWhiteCases(rop);
+    if (!cases || SystemPalette::instance().nearestIndex(0xFFFFFF) != 0xFF)
+        return false;
+    const KnownColours fromKnown = notedColours(from), outKnown = notedColours(out);
+    // An operand known to be black and white only is one of the cases at every pixel when both of
+    // its values are (a mask, for the two operations that take it as the source).
+    const bool sourceDecides = fromKnown == KnownColours::BlackWhite && cases->sourceBlack && cases->sourceWhite;
+    const bool destDecides = outKnown == KnownColours::BlackWhite && cases->destBlack && cases->destWhite;
+    const uint32_t* s = from.row(area.top + dy) + area.left + dx;
+    const uint32_t* d = std::as_const(out).row(area.top) + area.left;
+    const int n = area.width(), rows = area.height();
+    if (!sourceDecides && !destDecides &&
+        !everyPixelBlackWhiteCase(*cases, s, from.width(), d, out.width(), n, rows))
+        return false;
+    if (!holdsPaletteColours(from, area.translated(dx, dy)) || !holdsPaletteColours(out, area))
+        return false;
+    ropRows(rop, 0, s, from.width(), out.row(area.top) + area.left, out.width(), n, rows, rawMask(Depth::Rgb888));
+    // It wrote black, white and colours of the operands; black and white alone from black and white.
+    if (outKnown != KnownColours::Unknown)
+        noteColours(out, outKnown == KnownColours::BlackWhite && fromKnown == KnownColours::BlackWhite
+                             ? KnownColours::BlackWhite
+                             : KnownColours::Palette);
+    return true;
+}
+
 } // namespace
 
 long long clampCoordinate(long long v)
@@ -130,6 +165,8 @@ bool runBlit(const BlitRequest& request)
         return true;
 
     const Depth depth = depthOf(out.bitsPerPixel());
+    if (depth == Depth::Indexed && src && ranOnColours(request.rop, *src->surface, out, area, dx, dy))
+        return true;
     const uint32_t mask = rawMask(depth);
     const uint32_t pattern = request.pattern ? encode(depth, dst->toPixel(*request.pattern)) : 0;
     const int n = area.width();
@@ -142,6 +179,10 @@ bool runBlit(const BlitRequest& request)
     const bool readInPlace = converter && converter->direct() && rawIsPixel(depth) &&
                              (src->surface != dst->surface || request.rop == 0xCC);
     const bool plainCopy = converter && converter->sameDepth() && request.rop == 0xCC;
+    // On an 8-bit surface every value written is decoded from a palette index, so a surface that
+    // held palette colours only still does; a plain copy brings the source's colours.
+    const bool keepsPaletteNote = depth == Depth::Indexed && notedPaletteColours(out) &&
+                                  (!plainCopy || notedPaletteColours(*src->surface));
     static_assert(sizeof(Pixel) == sizeof(uint32_t));
     // Row buffers only where values need converting.
     std::vector<uint32_t> srcRow(src && !readInPlace && !plainCopy ? size_t(n) : 0);
@@ -184,6 +225,8 @@ bool runBlit(const BlitRequest& request)
         ropRows(request.rop, pattern, s, 0, dstRow.data(), 0, n, 1, mask);
         decodeRow(depth, dstRow.data(), line, n);
     }
+    if (keepsPaletteNote)
+        noteColours(out, KnownColours::Palette);
     return true;
 }
 
@@ -197,9 +240,10 @@ BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight,
     DeviceContext* dst = lookupDC(hdcDest);
     if (!dst)
         return FALSE;
+    const uint8_t rop = ropIndex(dwRop);
     return runBlit({.dst = dst, .x = nXDest, .y = nYDest, .width = nWidth, .height = nHeight,
-                    .src = lookupDC(hdcSrc), .srcX = nXSrc, .srcY = nYSrc, .rop = ropIndex(dwRop),
-                    .pattern = brushColor(dst->brush)})
+                    .src = ropUsesSource(rop) ? lookupDC(hdcSrc) : nullptr, .srcX = nXSrc, .srcY = nYSrc,
+                    .rop = rop, .pattern = ropUsesPattern(rop) ? brushColor(dst->brush) : std::nullopt})
                ? TRUE
                : FALSE;
 }
@@ -252,7 +296,13 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF crColor)
     if (!point)
         return CLR_INVALID;
     Pixel p = dc->toPixel(crColor);
+    // toPixel gave a palette colour; black and white keep a surface of black and white as it was.
+    KnownColours known = notedColours(*dc->surface);
+    if (known == KnownColours::BlackWhite && p != 0 && p != 0xFFFFFF)
+        known = KnownColours::Palette;
     dc->surface->set(point->first, point->second, p);
+    if (depthOf(dc->surface->bitsPerPixel()) == Depth::Indexed)
+        noteColours(*dc->surface, known);
     return colorOf(p);
 }
 

@@ -9,10 +9,11 @@
 
 namespace mv::gdi {
 
-class Brush : public GdiObject {
+class Brush final : public GdiObject {
 public:
     Brush(COLORREF color, bool null) : color(color), null(null) {}
-    ObjectKind kind() const override { return ObjectKind::Brush; }
+    static constexpr ObjectKind Kind = ObjectKind::Brush;
+    ObjectKind kind() const override { return Kind; }
     int describe(int bufferSize, void* buffer) const override
     {
         LOGBRUSH lb{null ? UINT(BS_NULL) : UINT(BS_SOLID), color, 0};
@@ -29,10 +30,11 @@ public:
     bool null;   // NULL_BRUSH: paints nothing
 };
 
-class Pen : public GdiObject {
+class Pen final : public GdiObject {
 public:
     Pen(COLORREF color, bool null) : color(color), null(null) {}
-    ObjectKind kind() const override { return ObjectKind::Pen; }
+    static constexpr ObjectKind Kind = ObjectKind::Pen;
+    ObjectKind kind() const override { return Kind; }
 
     COLORREF color;
     bool null;

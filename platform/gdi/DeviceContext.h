@@ -16,9 +16,10 @@
 
 namespace mv::gdi {
 
-class DeviceContext : public GdiObject {
+class DeviceContext final : public GdiObject {
 public:
-    ObjectKind kind() const override { return ObjectKind::DeviceContext; }
+    static constexpr ObjectKind Kind = ObjectKind::DeviceContext;
+    ObjectKind kind() const override { return Kind; }
 
     std::shared_ptr<core::Surface> surface;   // null for a memory context without a bitmap
     POINT origin{0, 0};                      // surface position of logical (0, 0)

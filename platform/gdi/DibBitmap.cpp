@@ -12,6 +12,7 @@
 #include "gdi/DeviceContext.h"
 #include "gdi/Dib.h"
 #include "gdi/Palette.h"
+#include "gdi/PaletteColours.h"
 
 namespace mv::gdi {
 
@@ -57,14 +58,20 @@ HBITMAP bitmapFromPicture(HDC hdc, const DibPicture& picture)
     core::Surface& surface = *lookup<Bitmap>(handle)->surface;
     const Palette* palette = depthOf(bits) == Depth::Indexed ? contextPalette(dc) : nullptr;
     std::unordered_map<Pixel, Pixel> matched;
+    bool blackWhite = true;
     Pixel* out = surface.row(0);
     for (size_t i = 0; i < picture.pixels.size(); ++i) {
         Pixel p = picture.pixels[i];
         auto [it, added] = matched.try_emplace(p, 0);
-        if (added)
+        if (added) {
             it->second = quantize(bits, palette ? palette->nearest(p) : p);
+            blackWhite &= it->second == 0 || it->second == 0xFFFFFF;
+        }
         out[i] = it->second;
     }
+    // Every pixel was matched to the palette; a mask comes out black and white.
+    if (palette)
+        noteColours(surface, blackWhite ? KnownColours::BlackWhite : KnownColours::Palette);
     return handle;
 }
 

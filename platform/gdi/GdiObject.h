@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include <windows.h>
 
@@ -45,11 +46,14 @@ To handleCast(From handle)
     return reinterpret_cast<To>(handle);
 }
 
-// The object of a handle when it is of type T, else null.
+// The object of a handle when it is of type T, else null. Every kind is one final class, so its
+// kind alone tells the type; the dynamic_cast this was took about a tenth of a small block transfer.
 template <typename T, typename H>
 T* lookup(H handle)
 {
-    return dynamic_cast<T*>(objects().get(core::fromHandle(handle)));
+    static_assert(std::is_final_v<T>);
+    GdiObject* o = objects().get(core::fromHandle(handle));
+    return o && o->kind() == T::Kind ? static_cast<T*>(o) : nullptr;
 }
 
 } // namespace mv::gdi

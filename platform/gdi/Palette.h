@@ -11,10 +11,11 @@
 
 namespace mv::gdi {
 
-class Palette : public GdiObject {
+class Palette final : public GdiObject {
 public:
     explicit Palette(std::vector<PALETTEENTRY> entries) : entries(std::move(entries)) {}
-    ObjectKind kind() const override { return ObjectKind::Palette; }
+    static constexpr ObjectKind Kind = ObjectKind::Palette;
+    ObjectKind kind() const override { return Kind; }
     // GetObject of a palette gives its number of entries as a WORD.
     int describe(int bufferSize, void* buffer) const override;
     // The entry nearest to a colour (Euclidean RGB, ties to the lowest index).

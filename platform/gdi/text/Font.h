@@ -18,11 +18,12 @@
 
 namespace mv::gdi::text {
 
-class Font : public GdiObject {
+class Font final : public GdiObject {
 public:
     explicit Font(const LOGFONT& logFont);
 
-    ObjectKind kind() const override { return ObjectKind::Font; }
+    static constexpr ObjectKind Kind = ObjectKind::Font;
+    ObjectKind kind() const override { return Kind; }
     int describe(int bufferSize, void* buffer) const override;
 
     const LOGFONT& logFont() const { return logFont_; }

@@ -1,0 +1,35 @@
+/*
+ * BlackWhiteOperands.h -- raster operations of the 8-bit display that may run on the colours a
+ * surface stores instead of on their palette indexes.
+ *
+ * On a palette display an operation acts on indexes. Black is index 0 and white index 255 (unless
+ * a realised palette holds white lower down), so where one operand of a pixel is black or white,
+ * the index the operation gives is 0, 255, the other operand's index or its complement. In the
+ * first three cases its colour is black, white or the other operand's colour: what the same
+ * operation gives on the colours themselves, provided the other operand is a palette colour. A
+ * masked picture (a black and white mask, a picture that is black where the mask is white) has
+ * such an operand at every pixel of its three operations.
+ */
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace mv::gdi {
+
+// For each operand value, whether an operation whose operand has that value at a pixel gives
+// black, white or the other operand there (not its complement).
+struct BlackWhiteCases {
+    bool sourceBlack, sourceWhite, destBlack, destWhite;
+};
+
+// None for an operation that takes a pattern or does not take both source and destination.
+std::optional<BlackWhiteCases> blackWhiteCases(uint8_t t);
+
+// Whether every pixel of the rows has a source or destination value of one of the cases (rows of
+// n values, each a stride further on).
+bool everyPixelBlackWhiteCase(const BlackWhiteCases& cases, const uint32_t* s, ptrdiff_t sStride, const uint32_t* d,
+                              ptrdiff_t dStride, int n, int rows);
+
+} // namespace mv::gdi
