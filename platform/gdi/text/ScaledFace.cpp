@@ -26,6 +26,8 @@ namespace {
 constexpr int kDefaultCell = 13;
 // Sizes beyond this are cut to it: no screen text is larger, and it bounds glyph memory.
 constexpr int kLargestPixels = 1000;
+// No advance is negative: FreeType's advances of horizontal text are never, and control bytes have 0.
+constexpr int kUnknownAdvance = -1;
 
 // FreeType's library is not safe for use from two threads at once; every FreeType call of the
 // layer runs under this lock.
@@ -64,6 +66,9 @@ struct ScaledFace::Impl {
     bool oblique = false;
     int fallbackAdvance = 0;   // advance of every printable character when there is no face
     std::array<std::unique_ptr<Glyph>, 256> glyphs;
+    std::array<int, 256> advances;   // kUnknownAdvance until worked out
+
+    Impl() { advances.fill(kUnknownAdvance); }
 
     ~Impl()
     {
@@ -71,7 +76,9 @@ struct ScaledFace::Impl {
             FT_Done_Face(face);
     }
 
-    Glyph render(unsigned char byte) const
+    // The glyph of a byte, with its ink only when `withInk`: the advance is the same either way,
+    // since it is taken before rendering.
+    Glyph render(unsigned char byte, bool withInk) const
     {
         Glyph g;
         if (byte < 0x20)
@@ -89,7 +96,7 @@ struct ScaledFace::Impl {
         if (oblique)
             FT_GlyphSlot_Oblique(slot);
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+        if (!withInk || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
             return g;
         const FT_Bitmap& bitmap = slot->bitmap;
         g.left = slot->bitmap_left;
@@ -115,8 +122,17 @@ const Glyph& ScaledFace::glyph(unsigned char byte)
     std::lock_guard guard(freetypeLock());
     auto& slot = impl_->glyphs[byte];
     if (!slot)
-        slot = std::make_unique<Glyph>(impl_->render(byte));
+        slot = std::make_unique<Glyph>(impl_->render(byte, true));
     return *slot;
+}
+
+int ScaledFace::advance(unsigned char byte)
+{
+    std::lock_guard guard(freetypeLock());
+    int& known = impl_->advances[byte];
+    if (known == kUnknownAdvance)
+        known = impl_->glyphs[byte] ? impl_->glyphs[byte]->advance : impl_->render(byte, false).advance;
+    return known;
 }
 
 namespace {
