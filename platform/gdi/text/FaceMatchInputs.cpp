@@ -270,10 +270,10 @@ std::optional<std::vector<std::string>> fontconfigInputs()
     addAll(paths, FcConfigGetFontDirs(nullptr));
     addAll(paths, FcConfigGetCacheDirs(nullptr));
 
+    // A shared fontconfig may be replaced under the program; one linked into it is part of its build.
     ObjectSearch library = objectNamed("libfontconfig.so");
-    if (library.fileName.empty())
-        return std::nullopt;
-    paths.insert(library.fileName);
+    if (!library.fileName.empty())
+        paths.insert(library.fileName);
     return std::vector<std::string>(paths.begin(), paths.end());
 }
 
