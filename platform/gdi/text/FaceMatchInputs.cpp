@@ -141,7 +141,7 @@ std::string folderOf(const std::string& path)
 
 std::string joined(const std::string& folder, std::string_view name)
 {
-    if (folder.empty() || folder.back() == '/')
+    if (folder.empty() || folder.back() == '/' || name.starts_with('/'))
         return folder + std::string(name);
     return folder + "/" + std::string(name);
 }
