@@ -271,10 +271,17 @@ std::optional<std::vector<std::string>> fontconfigInputs()
     addAll(paths, FcConfigGetCacheDirs(nullptr));
 
     // A shared fontconfig may be replaced under the program; one linked into it is part of its build.
-    ObjectSearch library = objectNamed("libfontconfig.so");
-    if (!library.fileName.empty())
-        paths.insert(library.fileName);
+    if (std::optional<std::string> library = sharedObjectFile("libfontconfig.so"))
+        paths.insert(*library);
     return std::vector<std::string>(paths.begin(), paths.end());
+}
+
+std::optional<std::string> sharedObjectFile(std::string_view namePart)
+{
+    ObjectSearch library = objectNamed(namePart);
+    if (library.fileName.empty())
+        return std::nullopt;
+    return library.fileName;
 }
 
 } // namespace mv::gdi::text

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv::gdi::text {
@@ -29,5 +30,9 @@ std::optional<MatchContext> matchContext();
 // The paths fontconfig's answers depend on, once fontconfig is initialised; nullopt when some
 // cannot be told (a configuration file that cannot be read, or that hides its includes).
 std::optional<std::vector<std::string>> fontconfigInputs();
+
+// The file of the shared object of the process whose file name starts with namePart; nullopt when
+// none is loaded (a library linked into the program is part of its build).
+std::optional<std::string> sharedObjectFile(std::string_view namePart);
 
 } // namespace mv::gdi::text

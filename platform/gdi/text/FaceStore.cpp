@@ -8,6 +8,7 @@
 #include "gdi/text/FaceStore.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,11 +29,20 @@ namespace mv::gdi::text {
 namespace {
 
 // Changed whenever the layout or the meaning of what is kept changes.
-constexpr std::string_view kMagic = "mvsuite face choices 1\n";
+constexpr std::string_view kMagic = "mvsuite face choices 2\n";
 // A file of choices holds a few dozen; anything this big is not one of ours.
 constexpr size_t kLargestFile = 1 << 20;
+// A program uses a handful of faces; the advances of this many (2 KiB each) are kept at most.
+constexpr size_t kMostAdvanceTables = 64;
 
 using Choices = std::map<FaceRequest, FaceChoice>;
+using AdvanceTables = std::map<FaceSize, Advances>;
+
+struct Kept {
+    std::vector<PathStamp> stamps;
+    Choices choices;
+    AdvanceTables advances;
+};
 
 uint64_t fnv1a(std::string_view bytes)
 {
@@ -161,23 +171,51 @@ std::pair<FaceRequest, FaceChoice> readChoice(Reader& in)
     return {std::move(request), std::move(c)};
 }
 
-std::string layout(const MatchContext& context, const std::vector<PathStamp>& stamps, const Choices& choices)
+void writeAdvances(Writer& out, const FaceSize& size, const Advances& advances)
+{
+    out.text(size.file);
+    for (int64_t value : {int64_t(size.index), int64_t(size.height), int64_t(size.width), int64_t(size.embolden),
+                          int64_t(size.oblique)})
+        out.number(value);
+    for (int advance : advances)
+        out.number(advance);
+}
+
+std::pair<FaceSize, Advances> readAdvances(Reader& in)
+{
+    FaceSize size;
+    size.file = in.text();
+    size.index = static_cast<int>(in.number());
+    size.height = static_cast<int>(in.number());
+    size.width = static_cast<int>(in.number());
+    size.embolden = in.number() != 0;
+    size.oblique = in.number() != 0;
+    Advances advances{};
+    for (int& advance : advances)
+        advance = static_cast<int>(in.number());
+    return {std::move(size), advances};
+}
+
+std::string layout(const MatchContext& context, const Kept& kept)
 {
     Writer out;
     out.text(context.host);
     out.text(context.build);
-    out.number(static_cast<int64_t>(stamps.size()));
-    for (const PathStamp& stamp : stamps)
+    out.number(static_cast<int64_t>(kept.stamps.size()));
+    for (const PathStamp& stamp : kept.stamps)
         writeStamp(out, stamp);
-    out.number(static_cast<int64_t>(choices.size()));
-    for (const auto& [request, choice] : choices)
+    out.number(static_cast<int64_t>(kept.choices.size()));
+    for (const auto& [request, choice] : kept.choices)
         writeChoice(out, request, choice);
+    out.number(static_cast<int64_t>(kept.advances.size()));
+    for (const auto& [size, advances] : kept.advances)
+        writeAdvances(out, size, advances);
     return out.finish();
 }
 
-// The choices of a file's bytes that hold for this context, with the stamps they were made under;
-// nullopt for a file of another context, or one that does not read back whole.
-std::optional<std::pair<std::vector<PathStamp>, Choices>> parse(std::string_view bytes, const MatchContext& context)
+// What a file's bytes keep for this context, with the stamps it was made under; nullopt for a file
+// of another context, or one that does not read back whole.
+std::optional<Kept> parse(std::string_view bytes, const MatchContext& context)
 {
     if (bytes.size() < kMagic.size() + 8 || !bytes.starts_with(kMagic))
         return std::nullopt;
@@ -187,15 +225,16 @@ std::optional<std::pair<std::vector<PathStamp>, Choices>> parse(std::string_view
     Reader in(bytes.substr(kMagic.size(), bytes.size() - 8 - kMagic.size()));
     if (in.text() != context.host || in.text() != context.build)
         return std::nullopt;
-    std::vector<PathStamp> stamps;
+    Kept kept;
     for (int64_t n = in.number(); in.ok() && n > 0; --n)
-        stamps.push_back(readStamp(in));
-    Choices choices;
+        kept.stamps.push_back(readStamp(in));
     for (int64_t n = in.number(); in.ok() && n > 0; --n)
-        choices.insert(readChoice(in));
+        kept.choices.insert(readChoice(in));
+    for (int64_t n = in.number(); in.ok() && n > 0; --n)
+        kept.advances.insert(readAdvances(in));
     if (!in.ok() || !in.atEnd())
         return std::nullopt;
-    return std::pair{std::move(stamps), std::move(choices)};
+    return kept;
 }
 
 // $XDG_CACHE_HOME/mvsuite, or ~/.cache/mvsuite; "" without either. XDG says a relative
@@ -215,11 +254,10 @@ struct Store {
     bool opened = false;
     std::optional<MatchContext> context;
     std::string folder, path;
-    std::vector<PathStamp> keptStamps;   // what the kept choices were made under
-    Choices kept;                        // from the file, checked against the host as it is now
-    Choices fresh;                       // fontconfig's answers in this process
+    Kept kept;     // from the file, checked against the host as it is now
+    Kept fresh;    // worked out in this process, with the stamps that vouch for it
     bool inputsTaken = false;
-    std::optional<std::vector<PathStamp>> inputs;   // stamps after fontconfig started; nullopt: unfit to keep
+    bool inputsSettled = false;   // fontconfig's inputs were stamped and may be written
 };
 
 std::mutex storeLock;
@@ -245,25 +283,79 @@ Store& openStore()
     auto parsed = parse(bytes, *store.context);
     if (!parsed)
         return store;
-    for (const PathStamp& stamp : parsed->first)
+    for (const PathStamp& stamp : parsed->stamps)
         if (stampOf(stamp.path) != stamp)
             return store;
-    store.keptStamps = std::move(parsed->first);
-    store.kept = std::move(parsed->second);
+    store.kept = std::move(*parsed);
     return store;
+}
+
+// Adds stamps to a set of them; false when one names a path the set has with another stamp.
+bool addStamps(std::map<std::string, PathStamp>& all, const std::vector<PathStamp>& stamps)
+{
+    for (const PathStamp& stamp : stamps)
+        if (!all.try_emplace(stamp.path, stamp).first->second.operator==(stamp))
+            return false;
+    return true;
+}
+
+// Writes what this process worked out, and what the file kept unless a stamp taken since shows a
+// path changed under it.
+void writeStore(Store& store)
+{
+    if (store.inputsTaken && !store.inputsSettled)
+        return;
+    std::map<std::string, PathStamp> stamps;
+    if (!addStamps(stamps, store.fresh.stamps))
+        return;
+    Kept all = store.fresh;
+    if (addStamps(stamps, store.kept.stamps)) {
+        all.choices.insert(store.kept.choices.begin(), store.kept.choices.end());
+        all.advances.insert(store.kept.advances.begin(), store.kept.advances.end());
+    } else {
+        stamps.clear();
+        addStamps(stamps, store.fresh.stamps);
+    }
+    all.stamps.clear();
+    for (auto& [path, stamp] : stamps)
+        all.stamps.push_back(stamp);
+    std::string parent = store.folder.substr(0, store.folder.rfind('/'));
+    ::mkdir(parent.c_str(), 0700);   // ~/.cache itself may not be there yet
+    ::mkdir(store.folder.c_str(), 0700);
+    kernel::replaceHostFile(store.path, layout(*store.context, all), 0600);
+}
+
+// The stamps of the files a face's advances come from: the font file, and FreeType where it is a
+// shared object (linked in, it is part of the build); nullopt when they cannot vouch for a read
+// made at `opened`.
+std::optional<std::vector<PathStamp>> advanceStamps(const FaceSize& size, const timespec& opened)
+{
+    std::vector<PathStamp> stamps{stampOf(size.file)};
+    if (std::optional<std::string> freetype = sharedObjectFile("libfreetype.so"))
+        stamps.push_back(stampOf(*freetype));
+    for (const PathStamp& stamp : stamps)
+        if (stamp.error != 0 || !stampIsSettled(stamp, opened))
+            return std::nullopt;
+    return stamps;
+}
+
+template <typename Key, typename Value>
+bool keptAnswer(std::map<Key, Value> Kept::*table, const Key& key, Value& value)
+{
+    std::lock_guard guard(storeLock);
+    const std::map<Key, Value>& answers = openStore().kept.*table;
+    auto found = answers.find(key);
+    if (found == answers.end())
+        return false;
+    value = found->second;
+    return true;
 }
 
 } // namespace
 
 bool storedFace(const FaceRequest& request, FaceChoice& choice)
 {
-    std::lock_guard guard(storeLock);
-    Store& store = openStore();
-    auto found = store.kept.find(request);
-    if (found == store.kept.end())
-        return false;
-    choice = found->second;
-    return true;
+    return keptAnswer(&Kept::choices, request, choice);
 }
 
 void storeFace(const FaceRequest& request, const FaceChoice& choice, const timespec& fontconfigStart)
@@ -278,24 +370,54 @@ void storeFace(const FaceRequest& request, const FaceChoice& choice, const times
             std::vector<PathStamp> stamps;
             for (const std::string& path : *paths)
                 stamps.push_back(stampOf(path));
-            bool settled = true;
+            store.inputsSettled = true;
             for (const PathStamp& stamp : stamps)
-                settled = settled && stampIsSettled(stamp, fontconfigStart);
-            if (settled)
-                store.inputs = std::move(stamps);
+                store.inputsSettled = store.inputsSettled && stampIsSettled(stamp, fontconfigStart);
+            std::map<std::string, PathStamp> all;
+            addStamps(all, store.fresh.stamps);
+            store.inputsSettled = store.inputsSettled && addStamps(all, stamps);
+            store.fresh.stamps.insert(store.fresh.stamps.end(), stamps.begin(), stamps.end());
         }
     }
-    if (!store.inputs)
-        return;
-    store.fresh.insert_or_assign(request, choice);
-    // The kept choices go on only if fontconfig started from the same host as they were made on.
-    Choices all = store.fresh;
-    if (store.keptStamps == *store.inputs)
-        all.insert(store.kept.begin(), store.kept.end());
+    store.fresh.choices.insert_or_assign(request, choice);
+    writeStore(store);
+}
+
+bool storedAdvances(const FaceSize& size, Advances& advances)
+{
+    return keptAnswer(&Kept::advances, size, advances);
+}
+
+bool advancesCanBeKept(const FaceSize& size, const timespec& opened)
+{
+    std::lock_guard guard(storeLock);
+    Store& store = openStore();
+    if (!store.context || (store.inputsTaken && !store.inputsSettled) ||
+        store.kept.advances.size() + store.fresh.advances.size() >= kMostAdvanceTables || !advanceStamps(size, opened))
+        return false;
     std::string parent = store.folder.substr(0, store.folder.rfind('/'));
-    ::mkdir(parent.c_str(), 0700);   // ~/.cache itself may not be there yet
-    ::mkdir(store.folder.c_str(), 0700);
-    kernel::replaceHostFile(store.path, layout(*store.context, *store.inputs, all), 0600);
+    struct stat st {};
+    // The folder, or the nearest one that is there, must take a new file.
+    for (const std::string& folder : {store.folder, parent})
+        if (::stat(folder.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0;
+    return false;
+}
+
+void storeAdvances(const FaceSize& size, const Advances& advances, const timespec& opened)
+{
+    std::lock_guard guard(storeLock);
+    Store& store = openStore();
+    std::optional<std::vector<PathStamp>> stamps = advanceStamps(size, opened);
+    if (!store.context || !stamps)
+        return;
+    std::map<std::string, PathStamp> all;
+    addStamps(all, store.fresh.stamps);
+    if (!addStamps(all, *stamps))
+        return;   // the font file changed while this process used it
+    store.fresh.stamps.insert(store.fresh.stamps.end(), stamps->begin(), stamps->end());
+    store.fresh.advances.insert_or_assign(size, advances);
+    writeStore(store);
 }
 
 } // namespace mv::gdi::text

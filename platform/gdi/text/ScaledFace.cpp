@@ -12,11 +12,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 #include "core/CodePage.h"
+#include "gdi/text/FaceStore.h"
 
 namespace mv::gdi::text {
 
@@ -66,7 +68,10 @@ struct ScaledFace::Impl {
     bool oblique = false;
     int fallbackAdvance = 0;   // advance of every printable character when there is no face
     std::array<std::unique_ptr<Glyph>, 256> glyphs;
-    std::array<int, 256> advances;   // kUnknownAdvance until worked out
+    Advances advances;       // kUnknownAdvance until worked out
+    FaceSize size;           // what the advances are kept under between runs
+    timespec opened{};       // when the font file was read
+    bool keepChecked = false;
 
     Impl() { advances.fill(kUnknownAdvance); }
 
@@ -129,10 +134,23 @@ const Glyph& ScaledFace::glyph(unsigned char byte)
 int ScaledFace::advance(unsigned char byte)
 {
     std::lock_guard guard(freetypeLock());
-    int& known = impl_->advances[byte];
-    if (known == kUnknownAdvance)
-        known = impl_->glyphs[byte] ? impl_->glyphs[byte]->advance : impl_->render(byte, false).advance;
-    return known;
+    Impl& impl = *impl_;
+    if (impl.advances[byte] != kUnknownAdvance)
+        return impl.advances[byte];
+    // The first advance a face works out: when the run can keep them, all of them are worked out
+    // and kept, so that later runs measure without hinting a glyph.
+    if (!impl.keepChecked && impl.face) {
+        impl.keepChecked = true;
+        if (advancesCanBeKept(impl.size, impl.opened)) {
+            for (int b = 0; b < 256; ++b)
+                if (impl.advances[b] == kUnknownAdvance)
+                    impl.advances[b] = impl.render(static_cast<unsigned char>(b), false).advance;
+            storeAdvances(impl.size, impl.advances, impl.opened);
+            return impl.advances[byte];
+        }
+    }
+    impl.advances[byte] = impl.glyphs[byte] ? impl.glyphs[byte]->advance : impl.render(byte, false).advance;
+    return impl.advances[byte];
 }
 
 namespace {
@@ -232,11 +250,14 @@ std::shared_ptr<ScaledFace> ScaledFace::get(const FaceChoice& choice, int height
     {
         std::lock_guard guard(freetypeLock());
         FT_Face face = nullptr;
+        clock_gettime(CLOCK_REALTIME, &impl->opened);
         if (library() && !choice.file.empty() &&
             FT_New_Face(library(), choice.file.c_str(), choice.index, &face) == 0) {
             FT_Select_Charmap(face, FT_ENCODING_UNICODE);
             impl->face = face;
             metrics = sizeFace(face, height, width, choice);
+            impl->size = {choice.file, choice.index, height, width, choice.embolden, choice.oblique};
+            impl->keepChecked = storedAdvances(impl->size, impl->advances);
         } else {
             metrics = fallbackMetrics(height);
             impl->fallbackAdvance = metrics.aveCharWidth;

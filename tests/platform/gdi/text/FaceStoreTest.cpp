@@ -2,8 +2,8 @@
  * FaceStoreTest.cpp -- face choices kept between runs: a kept choice answers only while the host's
  * font set-up is as it was, and every change fontconfig would see (a font folder, a configuration
  * file edited, added where an include names it or in an included folder, the locale) or a damaged
- * or unwritable cache gives fontconfig's own answer. Each run is a probe process on a fontconfig
- * configuration of the test's own.
+ * or unwritable cache gives fontconfig's own answer; kept advances are FreeType's and follow the
+ * font file. Each run is a probe process on a fontconfig configuration of the test's own.
  */
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ public:
         EXPECT_NE(kept.answer.find("LiberationSans"), std::string::npos) << kept.answer;
     }
 
-    Probe probe(const std::string& lang = "C") const
+    Probe probe(const std::string& lang = "C", const std::string& height = "") const
     {
         ProgramSettings settings;
         settings.environment = {{"FONTCONFIG_FILE", (folder / "fonts.conf").string()},
@@ -92,7 +92,10 @@ public:
                                 {"LANG", lang}};
         settings.unset = {"FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE",
                           "XDG_DATA_HOME", "XDG_DATA_DIRS"};
-        ProgramRun run = runProgram({MV_FACE_STORE_PROBE, kFace}, settings);
+        std::vector<std::string> argv{MV_FACE_STORE_PROBE, kFace};
+        if (!height.empty())
+            argv.push_back(height);
+        ProgramRun run = runProgram(argv, settings);
         EXPECT_EQ(run.status, 0) << run.err;
         Probe p;
         size_t first = run.out.find('\n'), second = run.out.find('\n', first + 1);
@@ -178,6 +181,23 @@ TEST(FaceStore, UnwritableCacheFolderGivesFontconfigsAnswer)
     host.cacheHome = (host.folder / "not-a-folder").string();
     expectFontconfigAnswer(host.probe(), "LiberationSans");
     expectFontconfigAnswer(host.probe(), "LiberationSans");
+}
+
+TEST(FaceStore, KeptAdvancesAreFreeTypesAndFollowTheFontFile)
+{
+    FontHost host;
+    constexpr const char* kHeight = "-11";
+    host.probe("C", kHeight);   // works them out and keeps them
+    Probe kept = host.probe("C", kHeight);
+    EXPECT_TRUE(kept.stored);
+    EXPECT_EQ(kept.answer, kept.fontconfig);
+
+    // Another font under the same name: the kept advances no longer hold.
+    host.folder.write("fonts/a/LiberationSans-Regular.ttf", host.folder.read("fonts/a/DejaVuSans.ttf"));
+    Probe replaced = host.probe("C", kHeight);
+    EXPECT_FALSE(replaced.stored);
+    EXPECT_EQ(replaced.answer, replaced.fontconfig);
+    EXPECT_NE(replaced.answer, kept.answer);
 }
 
 TEST(FontconfigIncludes, FindsEveryIncludeOrGivesUp)
