@@ -293,9 +293,11 @@ Store& openStore()
 // Adds stamps to a set of them; false when one names a path the set has with another stamp.
 bool addStamps(std::map<std::string, PathStamp>& all, const std::vector<PathStamp>& stamps)
 {
-    for (const PathStamp& stamp : stamps)
-        if (!all.try_emplace(stamp.path, stamp).first->second.operator==(stamp))
+    for (const PathStamp& stamp : stamps) {
+        const PathStamp& known = all.try_emplace(stamp.path, stamp).first->second;
+        if (known != stamp)
             return false;
+    }
     return true;
 }
 
