@@ -1,20 +1,21 @@
 /*
- * FaceStore.h -- face choices kept between runs.
+ * FaceStore.h -- face choices and hinted advances kept between runs.
  *
  * fontconfig parses some fifty XML configuration files when it starts, which is most of a small
  * program's start-up; its own caches cover the fonts, not the configuration. And a dialog's base
- * units are measured on 52 letters, each run through the font's hinting program. So the choices that
- * matchFace made, and the hinted advances of the faces used, are kept in a file in the user's cache folder ($XDG_CACHE_HOME/mvsuite, else
- * ~/.cache/mvsuite): font matching is a fact of the host and its user, not of an emulated machine,
- * and holds for programs started without mvrun too. One file per context (FaceMatchInputs.h);
- * beside the choices it holds the stamps of every path fontconfig's answers depend on, and of the
- * font files (and a shared FreeType) the advances come from.
+ * units are measured on 52 letters, each run through the font's hinting program. So the choices
+ * that matchFace made, and the hinted advances of the faces used, are kept in a file in the user's
+ * cache folder ($XDG_CACHE_HOME/mvsuite, else ~/.cache/mvsuite): font matching is a fact of the
+ * host and its user, not of an emulated machine, and holds for programs started without mvrun too.
+ * One file per context (FaceMatchInputs.h); beside the answers it holds the stamps of every path
+ * fontconfig's answers depend on, and of the font files (and a shared FreeType) the advances come
+ * from.
  *
- * A kept choice is used only while every one of those paths is as it was and the context is the
+ * A kept answer is used only while every one of those paths is as it was and the context is the
  * same; on any doubt (a path changed, a file that does not read back whole, a context that cannot
- * be told) fontconfig answers, and its answers are written anew. A file is replaced as a whole by
- * a rename, so a reader never sees half of one. Stamps that are too fresh to vouch for what
- * fontconfig read (PathStamps.h) are not written.
+ * be told) fontconfig and FreeType answer, and their answers are written anew. A file is replaced
+ * as a whole by a rename, so a reader never sees half of one. Stamps that are too fresh to vouch
+ * for what was read (PathStamps.h) are not written.
  */
 #pragma once
 
