@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The loader's fixed cost: kodalo with a section that lists no files (it shows its Loading dialog,
 # finds nothing and ends) beside a trivial program of the suite that ends at once, both through
-# mvrun without a display, with hyperfine.
+# mvrun without a display, with hyperfine. A run takes a few milliseconds, so a moment of load on a
+# shared machine can fall on every run of one command of a hyperfine call; the two are therefore
+# timed in several rounds, one after the other, and the runs of all rounds make one result each.
 #   bench/startup.sh BUILD_DIR OUT_JSON
 set -euo pipefail
 
 build="$1"
 out="$2"
+runs="${MV_BENCH_RUNS:-60}"
+rounds=5
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -17,6 +21,27 @@ cp "$build/tests/process_probe" "$work/cd/DISK1/TRIVIAL.EXE"   # the process tes
 run="$build/bin/mvrun --machine $work/machine --cdrom $work/cd --display memory --wait"
 $run 'E:\DISK1\TRIVIAL.EXE' exit 0   # makes the machine
 
-hyperfine -N -i --warmup 3 --runs "${MV_BENCH_RUNS:-30}" --export-json "$out" \
-  -n "loader, empty list" "$run 'E:\\DISK1\\KODALO.EXE' -happ" \
-  -n "trivial program" "$run 'E:\\DISK1\\TRIVIAL.EXE' exit 0"
+for round in $(seq "$rounds"); do
+  hyperfine -N -i --warmup 3 --runs "$(( (runs + rounds - 1) / rounds ))" --export-json "$work/round$round.json" \
+    -n "loader, empty list" "$run 'E:\\DISK1\\KODALO.EXE' -happ" \
+    -n "trivial program" "$run 'E:\\DISK1\\TRIVIAL.EXE' exit 0"
+done
+
+# One result a command, over the runs of every round, in hyperfine's layout.
+python3 - "$out" "$work"/round*.json <<'PY'
+import json, statistics, sys
+merged = {}
+for path in sys.argv[2:]:
+    for r in json.load(open(path))["results"]:
+        m = merged.setdefault(r["command"], {"command": r["command"], "times": [], "user": [], "system": []})
+        m["times"] += r["times"]
+        m["user"].append(r["user"])
+        m["system"].append(r["system"])
+results = []
+for m in merged.values():
+    t = m["times"]
+    results.append({"command": m["command"], "mean": statistics.mean(t), "median": statistics.median(t),
+                    "min": min(t), "max": max(t), "user": statistics.mean(m["user"]),
+                    "system": statistics.mean(m["system"]), "times": t})
+json.dump({"results": results}, open(sys.argv[1], "w"), indent=1)
+PY

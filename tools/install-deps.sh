@@ -7,8 +7,8 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libsqlite3-dev libiso9660-dev xorriso genisoimage help2man
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
-  libx11-dev libxext-dev libxtst-dev libxfixes-dev xvfb x11-utils openbox
+  libfreetype-dev libfontconfig-dev libexpat1-dev libbrotli-dev fonts-dejavu-core fonts-liberation
+  libx11-dev libxext-dev libxtst-dev libxfixes-dev libxcb1-dev libxau-dev libxdmcp-dev xvfb x11-utils openbox
   python3 hyperfine chromium
   clang libclang-rt-14-dev
   g++-mingw-w64-i686 libz-mingw-w64-dev

@@ -17,16 +17,24 @@ template <typename T>
 class HandleTable {
 public:
     // Handles run from first to last inclusive; 0 is never a handle.
-    HandleTable(uint16_t first, uint16_t last) : first_(first), slots_(static_cast<size_t>(last - first) + 1) {}
+    // The slots are reserved at once but made only as the numbers come round to them, so a
+    // program touches no more of the table's memory than it uses.
+    HandleTable(uint16_t first, uint16_t last) : first_(first), capacity_(static_cast<size_t>(last - first) + 1)
+    {
+        slots_.reserve(capacity_);
+    }
 
-    // Stores the object and returns its handle, or 0 when the range is used up.
+    // Stores the object and returns its handle, or 0 when the range is used up. Numbers are given
+    // out in turn through the whole range, so a handle just freed is not given again at once.
     uint16_t add(std::shared_ptr<T> object)
     {
-        for (size_t probe = 0; probe < slots_.size(); ++probe) {
-            size_t index = (next_ + probe) % slots_.size();
+        for (size_t probe = 0; probe < capacity_; ++probe) {
+            size_t index = (next_ + probe) % capacity_;
+            if (index == slots_.size())   // the first slot never used: the probe runs up to it in order
+                slots_.emplace_back();
             if (!slots_[index]) {
                 slots_[index] = std::move(object);
-                next_ = (index + 1) % slots_.size();
+                next_ = (index + 1) % capacity_;
                 return static_cast<uint16_t>(first_ + index);
             }
         }
@@ -73,6 +81,7 @@ private:
     }
 
     uint16_t first_;
+    size_t capacity_;
     std::vector<std::shared_ptr<T>> slots_;
     size_t next_ = 0;
 };

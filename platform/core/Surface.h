@@ -14,6 +14,7 @@
  */
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,10 +54,14 @@ struct IntRect {
 
 class Surface {
 public:
+    // The pixels start out as the allocator's zeros, written only for another fill colour: a big
+    // surface then costs nothing until drawn on (GetDC(NULL)'s screen is only ever measured on).
     Surface(int width, int height, int bitsPerPixel, Pixel fill = 0)
         : width_(width), height_(height), bitsPerPixel_(bitsPerPixel),
-          pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), fill)
+          pixels_(static_cast<size_t>(width) * static_cast<size_t>(height))
     {
+        if (fill != 0)
+            std::fill(pixels_.begin(), pixels_.end(), fill);
     }
 
     int width() const { return width_; }

@@ -6,7 +6,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -14,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "core/AsciiText.h"
+#include "kernel/LocalFileSystems.h"
 
 namespace mv::kernel {
 
@@ -31,22 +30,6 @@ namespace {
 // this many the least recently used listing is dropped, so that memory and the host's per-user
 // watch limit stay bounded.
 constexpr size_t kMaxListings = 64;
-
-// File systems on which every change is made by this host's kernel and so raises a notification.
-// The values are the f_type magic numbers of statfs(2); those missing from <linux/magic.h> on
-// older hosts are spelled out.
-bool changesAreAllLocal(int64_t type)
-{
-    static constexpr std::array<int64_t, 11> local = {
-        EXT4_SUPER_MAGIC,   TMPFS_MAGIC,   BTRFS_SUPER_MAGIC, XFS_SUPER_MAGIC,
-        0x794c7630,         // overlayfs (containers)
-        0xF2F52010,         // f2fs
-        ISOFS_SUPER_MAGIC,  MSDOS_SUPER_MAGIC,
-        0x2011BAB0,         // exfat
-        RAMFS_MAGIC,        0x5346544e,   // ntfs3
-    };
-    return std::find(local.begin(), local.end(), type) != local.end();
-}
 
 // The names of one folder: for each name folded to lower case, every entry spelled so.
 struct Listing {

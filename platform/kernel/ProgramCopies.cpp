@@ -8,14 +8,13 @@
  * is written under a temporary name and renamed into place whole, so that a run starting the same
  * program at the same moment never executes half a file.
  */
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <system_error>
 
 #include "kernel/DriveFiles.h"
+#include "kernel/WholeHostFiles.h"
 
 namespace mv::kernel {
 
@@ -39,23 +38,7 @@ bool writeCopy(const ResolvedPath& program, const fs::path& target)
     std::string bytes;
     if (!readWholeFile(program, bytes))
         return false;
-    std::string temporary = target.string() + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && ::fchmod(fd, CopyMode) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+    return replaceHostFile(target.string(), bytes, CopyMode);
 }
 
 } // namespace

@@ -52,7 +52,8 @@ int defaultButtonId(Window& dialog);
 // True when MV_DIALOGS=auto asks for dialogs to be answered without input.
 bool autoDialogs();
 
-// Dialog base units of a font (average width of "A..Za..z" / 52 and tmHeight).
+// Dialog base units of a font (average width of "A..Za..z" / 52 and tmHeight); those of the system
+// font when it cannot be measured.
 void dialogBaseUnits(HFONT font, int& baseX, int& baseY);
 
 // Writes the "dialog" or "messagebox" event of a dialog that ends.

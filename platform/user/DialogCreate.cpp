@@ -43,7 +43,7 @@ const resources::DialogTemplate* findTemplate(LPCSTR name)
     return entry ? static_cast<const resources::DialogTemplate*>(entry->data) : nullptr;
 }
 
-void measure(HFONT font, int& baseX, int& baseY);
+bool measure(HFONT font, int& baseX, int& baseY);
 
 // Base units of dialogs without DS_SETFONT: those of the system font they are drawn in.
 void systemBaseUnits(int& baseX, int& baseY)
@@ -58,31 +58,36 @@ void systemBaseUnits(int& baseX, int& baseY)
     baseY = y;
 }
 
-void measure(HFONT font, int& baseX, int& baseY)
+// The base units of a font; false (and nothing set) when it cannot be measured.
+bool measure(HFONT font, int& baseX, int& baseY)
 {
     if (!font)
-        return;
+        return false;
     HDC hdc = GetDC(nullptr);
     if (!hdc)
-        return;
+        return false;
     HGDIOBJ old = SelectObject(hdc, font);
     TEXTMETRIC tm{};
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     DWORD extent = GetTextExtent(hdc, letters, 52);
-    if (GetTextMetrics(hdc, &tm) && LOWORD(extent) > 0) {
+    bool measured = GetTextMetrics(hdc, &tm) && LOWORD(extent) > 0;
+    if (measured) {
         baseX = (LOWORD(extent) / 26 + 1) / 2;
         baseY = tm.tmHeight;
     }
     SelectObject(hdc, old);
     ReleaseDC(nullptr, hdc);
+    return measured;
 }
 
 } // namespace
 
 void dialogBaseUnits(HFONT font, int& baseX, int& baseY)
 {
-    systemBaseUnits(baseX, baseY);
-    measure(font, baseX, baseY);
+    // The system font is measured only when it is needed: measuring renders nothing, but its
+    // glyphs' hinting is most of a small dialog's start.
+    if (!measure(font, baseX, baseY))
+        systemBaseUnits(baseX, baseY);
 }
 
 HWND createDialogFromTemplate(HINSTANCE instance, const resources::DialogTemplate& tpl, int id, HWND owner, DLGPROC proc,
@@ -90,12 +95,13 @@ HWND createDialogFromTemplate(HINSTANCE instance, const resources::DialogTemplat
 {
     HFONT font = nullptr;
     int bx, by;
-    systemBaseUnits(bx, by);
     if ((tpl.style & DS_SETFONT) && !tpl.fontFace.empty()) {
         font = CreateFont(-scale(tpl.fontPoints, kLogPixelsY, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
                           tpl.fontFace.c_str());
         dialogBaseUnits(font, bx, by);
+    } else {
+        systemBaseUnits(bx, by);
     }
     bool modalFrame = (tpl.style & DS_MODALFRAME) != 0;
     DWORD style = tpl.style & ~WS_VISIBLE;

@@ -5,12 +5,14 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <time.h>
+
 #include <map>
 #include <mutex>
 #include <string_view>
-#include <tuple>
 
 #include "core/AsciiText.h"
+#include "gdi/text/FaceStore.h"
 
 namespace mv::gdi::text {
 
@@ -41,19 +43,33 @@ const char* genericFamily(BYTE pitchAndFamily, BYTE* windowsFamily)
     return "sans-serif";
 }
 
-std::string faceOf(const LOGFONT& request)
+// When this process began to initialise fontconfig: what it read is as old as this at most.
+timespec fontconfigStart{};
+
+bool fontconfigReady()
+{
+    static const bool ready = [] {
+        clock_gettime(CLOCK_REALTIME, &fontconfigStart);
+        return FcInit() == FcTrue;
+    }();
+    return ready;
+}
+
+} // namespace
+
+FaceRequest faceRequestOf(const LOGFONT& request)
 {
     size_t n = 0;
     while (n < LF_FACESIZE && request.lfFaceName[n] != '\0')
         ++n;
-    return std::string(request.lfFaceName, n);
+    return {std::string(request.lfFaceName, n), request.lfWeight, request.lfItalic != 0, request.lfPitchAndFamily};
 }
 
-FaceChoice runMatch(const LOGFONT& request)
+FaceChoice matchFaceByFontconfig(const FaceRequest& request)
 {
     FaceChoice choice;
-    std::string face = faceOf(request);
-    const char* generic = genericFamily(request.lfPitchAndFamily, &choice.family);
+    std::string face = request.face;
+    const char* generic = genericFamily(request.pitchAndFamily, &choice.family);
 
     std::string_view alias;
     for (std::string_view a : kSansAliases)
@@ -78,13 +94,12 @@ FaceChoice runMatch(const LOGFONT& request)
         }
     // Without a match (a host without fonts) the font still reports the face it was asked for.
     choice.faceName = alias.empty() ? face : std::string(alias);
-    static const bool ready = FcInit();
-    if (!ready)
+    if (!fontconfigReady())
         return choice;
 
-    int weight = request.lfWeight == FW_DONTCARE ? FW_NORMAL : request.lfWeight;
+    int weight = request.weight == FW_DONTCARE ? FW_NORMAL : request.weight;
     bool wantBold = weight >= 600;   // semibold and heavier count as bold, as Windows renders them
-    bool wantItalic = request.lfItalic != 0;
+    bool wantItalic = request.italic;
 
     FcPattern* pattern = FcPatternCreate();
     if (!requested.empty())
@@ -134,20 +149,24 @@ FaceChoice runMatch(const LOGFONT& request)
     return choice;
 }
 
-} // namespace
-
 const FaceChoice& matchFace(const LOGFONT& request)
 {
-    using Key = std::tuple<std::string, int, bool, BYTE>;
     static std::mutex lock;
-    static std::map<Key, FaceChoice> cache;
+    static std::map<FaceRequest, FaceChoice> cache;
 
-    Key key{core::asciiLower(faceOf(request)), request.lfWeight, request.lfItalic != 0, request.lfPitchAndFamily};
+    // The face as written is part of the key: a face that is not an alias is reported as asked.
+    FaceRequest key = faceRequestOf(request);
     std::lock_guard guard(lock);
     auto found = cache.find(key);
-    if (found == cache.end())
-        found = cache.emplace(key, runMatch(request)).first;
-    return found->second;
+    if (found != cache.end())
+        return found->second;
+    FaceChoice choice;
+    if (!storedFace(key, choice)) {
+        choice = matchFaceByFontconfig(key);
+        if (fontconfigReady())
+            storeFace(key, choice, fontconfigStart);
+    }
+    return cache.emplace(key, std::move(choice)).first->second;
 }
 
 } // namespace mv::gdi::text

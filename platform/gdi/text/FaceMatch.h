@@ -8,6 +8,7 @@
  */
 #pragma once
 
+#include <compare>
 #include <string>
 
 #include <windows.h>
@@ -29,7 +30,23 @@ struct FaceChoice {
     int rasterEm = 0;
 };
 
-// The face for a request; cached, so asking again for the same request is cheap.
+// The fields of a LOGFONT that choose its face.
+struct FaceRequest {
+    std::string face;        // as written: a face that is not a Windows alias is reported so
+    LONG weight = FW_DONTCARE;
+    bool italic = false;
+    BYTE pitchAndFamily = 0;
+    auto operator<=>(const FaceRequest&) const = default;
+};
+
+FaceRequest faceRequestOf(const LOGFONT& request);
+
+// The face for a request. Kept for the process, and between runs while the host's font set-up is
+// what it was (FaceStore.h), so that a program's first text does not wait for fontconfig to read
+// its configuration.
 const FaceChoice& matchFace(const LOGFONT& request);
+
+// fontconfig's answer for a request now, reading and writing neither of those caches.
+FaceChoice matchFaceByFontconfig(const FaceRequest& request);
 
 } // namespace mv::gdi::text

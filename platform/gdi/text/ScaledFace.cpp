@@ -12,11 +12,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 #include "core/CodePage.h"
+#include "gdi/text/FaceStore.h"
 
 namespace mv::gdi::text {
 
@@ -26,6 +28,8 @@ namespace {
 constexpr int kDefaultCell = 13;
 // Sizes beyond this are cut to it: no screen text is larger, and it bounds glyph memory.
 constexpr int kLargestPixels = 1000;
+// No advance is negative: FreeType's advances of horizontal text are never, and control bytes have 0.
+constexpr int kUnknownAdvance = -1;
 
 // FreeType's library is not safe for use from two threads at once; every FreeType call of the
 // layer runs under this lock.
@@ -64,6 +68,12 @@ struct ScaledFace::Impl {
     bool oblique = false;
     int fallbackAdvance = 0;   // advance of every printable character when there is no face
     std::array<std::unique_ptr<Glyph>, 256> glyphs;
+    Advances advances;       // kUnknownAdvance until worked out
+    FaceSize size;           // what the advances are kept under between runs
+    timespec opened{};       // when the font file was read
+    bool keepChecked = false;
+
+    Impl() { advances.fill(kUnknownAdvance); }
 
     ~Impl()
     {
@@ -71,7 +81,9 @@ struct ScaledFace::Impl {
             FT_Done_Face(face);
     }
 
-    Glyph render(unsigned char byte) const
+    // The glyph of a byte, with its ink only when `withInk`: the advance is the same either way,
+    // since it is taken before rendering.
+    Glyph render(unsigned char byte, bool withInk) const
     {
         Glyph g;
         if (byte < 0x20)
@@ -89,7 +101,7 @@ struct ScaledFace::Impl {
         if (oblique)
             FT_GlyphSlot_Oblique(slot);
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+        if (!withInk || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
             return g;
         const FT_Bitmap& bitmap = slot->bitmap;
         g.left = slot->bitmap_left;
@@ -115,8 +127,30 @@ const Glyph& ScaledFace::glyph(unsigned char byte)
     std::lock_guard guard(freetypeLock());
     auto& slot = impl_->glyphs[byte];
     if (!slot)
-        slot = std::make_unique<Glyph>(impl_->render(byte));
+        slot = std::make_unique<Glyph>(impl_->render(byte, true));
     return *slot;
+}
+
+int ScaledFace::advance(unsigned char byte)
+{
+    std::lock_guard guard(freetypeLock());
+    Impl& impl = *impl_;
+    if (impl.advances[byte] != kUnknownAdvance)
+        return impl.advances[byte];
+    // The first advance a face works out: when the run can keep them, all of them are worked out
+    // and kept, so that later runs measure without hinting a glyph.
+    if (!impl.keepChecked && impl.face) {
+        impl.keepChecked = true;
+        if (advancesCanBeKept(impl.size, impl.opened)) {
+            for (int b = 0; b < 256; ++b)
+                if (impl.advances[b] == kUnknownAdvance)
+                    impl.advances[b] = impl.render(static_cast<unsigned char>(b), false).advance;
+            storeAdvances(impl.size, impl.advances, impl.opened);
+            return impl.advances[byte];
+        }
+    }
+    impl.advances[byte] = impl.glyphs[byte] ? impl.glyphs[byte]->advance : impl.render(byte, false).advance;
+    return impl.advances[byte];
 }
 
 namespace {
@@ -216,11 +250,14 @@ std::shared_ptr<ScaledFace> ScaledFace::get(const FaceChoice& choice, int height
     {
         std::lock_guard guard(freetypeLock());
         FT_Face face = nullptr;
+        clock_gettime(CLOCK_REALTIME, &impl->opened);
         if (library() && !choice.file.empty() &&
             FT_New_Face(library(), choice.file.c_str(), choice.index, &face) == 0) {
             FT_Select_Charmap(face, FT_ENCODING_UNICODE);
             impl->face = face;
             metrics = sizeFace(face, height, width, choice);
+            impl->size = {choice.file, choice.index, height, width, choice.embolden, choice.oblique};
+            impl->keepChecked = storedAdvances(impl->size, impl->advances);
         } else {
             metrics = fallbackMetrics(height);
             impl->fallbackAdvance = metrics.aveCharWidth;

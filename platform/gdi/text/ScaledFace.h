@@ -56,7 +56,9 @@ public:
     const CellMetrics& metrics() const { return metrics_; }
     // The glyph of a byte of Windows text; control characters have neither ink nor advance.
     const Glyph& glyph(unsigned char byte);
-    int advance(unsigned char byte) { return glyph(byte).advance; }
+    // How far a byte moves the pen: the glyph's advance, worked out without rendering its ink, so
+    // that measuring text renders nothing.
+    int advance(unsigned char byte);
 
 private:
     struct Impl;

@@ -147,8 +147,12 @@ def uninstall(demo):
 
 
 def without_clock(trace):
-    """The events of a run without what differs between any two runs: the times and process ids."""
-    return [{k: v for k, v in e.items() if k not in ("t", "pid")} for e in trace]
+    """The events of a run without what differs between any two runs: the times, the process ids and
+    the order in which two programs' lines reach the trace, which is the scheduler's (a program
+    started by WinExec may write its first line before its starter writes that of the WinExec).
+    Each program's own lines keep their order."""
+    lines = [{k: v for k, v in e.items() if k not in ("t", "pid")} for e in trace]
+    return sorted(lines, key=lambda e: e["prog"])
 
 
 def make_images(demo, bin_dir):

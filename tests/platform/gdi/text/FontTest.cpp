@@ -11,6 +11,7 @@
 #include "Canvas.h"
 #include "core/CodePage.h"
 #include "gdi/text/FaceMatch.h"
+#include "gdi/text/ScaledFace.h"
 
 using mv::gdi::text::matchFace;
 
@@ -74,6 +75,24 @@ TEST(FaceMapping, FamiliesWeightAndSlant)
     EXPECT_TRUE(has(bold.file, "Bold") || bold.embolden) << bold.file;
     const auto& italic = matchFace(request("MS Sans Serif", FW_NORMAL, FF_SWISS, 1));
     EXPECT_TRUE(has(italic.file, "Oblique") || has(italic.file, "Italic") || italic.oblique) << italic.file;
+}
+
+TEST(Fonts, AdvancesMeasuredWithoutInkAreThoseOfRenderedGlyphs)
+{
+    // Measuring works the advances out without rendering; a glyph rendered afresh (another face
+    // of the same file and size, so nothing is shared) must move the pen exactly as far, also
+    // with emboldening and slant synthesised.
+    const std::string text = "Wide text, WMQ 0123 \xE9\xC4";
+    for (auto [weight, italic] : {std::pair{FW_NORMAL, 0}, std::pair{FW_BOLD, 0}, std::pair{FW_NORMAL, 1}}) {
+        mv::gdi::text::FaceChoice choice = matchFace(request("MS Sans Serif", weight, FF_SWISS, italic));
+        choice.embolden = weight == FW_BOLD;
+        choice.oblique = italic != 0;
+        auto measured = mv::gdi::text::ScaledFace::get(choice, -23, 0);
+        choice.rasterEm += 1;   // a different key, hence a face of its own
+        auto rendered = mv::gdi::text::ScaledFace::get(choice, -23, 0);
+        for (unsigned char byte : text)
+            EXPECT_EQ(measured->advance(byte), rendered->glyph(byte).advance) << weight << italic << byte;
+    }
 }
 
 TEST(Fonts, ExtentsGrowWithTextAndHeight)
