@@ -21,7 +21,7 @@ import zlib
 from urllib.parse import unquote
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from e2e import check, failures, read_png  # noqa: E402
+from e2e import check, outcome, read_png  # noqa: E402
 
 # The menu's title band, RGB(0, 0, 128), and the background of a cell where setup beeps (style.css).
 NAVY = (0, 0, 128)
@@ -245,10 +245,7 @@ def main():
         else:
             check(False, "no index.html")
         check_broken_cd(args, work)
-    for failure in failures:
-        print("FAIL:", failure)
-    print("preview end to end: %s" % ("failed" if failures else "passed"))
-    return 1 if failures else 0
+    return outcome("preview end to end")
 
 
 if __name__ == "__main__":

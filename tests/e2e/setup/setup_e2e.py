@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from e2e import check, failures, read_trace  # noqa: E402
+from e2e import check, outcome, read_trace  # noqa: E402
 
 SETTINGS = "\r\n".join([
     "[Setup]", "location=cdrom",
@@ -98,10 +98,7 @@ def main():
     for case in CASES:
         with tempfile.TemporaryDirectory(prefix="mv-e2e-setup-") as work:
             run_case(args.mvrun, args.setup, work, case)
-    for failure in failures:
-        print("FAIL:", failure)
-    print("%d cases: %s" % (len(CASES), "failed" if failures else "passed"))
-    return 1 if failures else 0
+    return outcome("%d cases" % len(CASES))
 
 
 if __name__ == "__main__":

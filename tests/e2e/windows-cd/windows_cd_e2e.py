@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from e2e import check, failures, png_size, read_trace  # noqa: E402
+from e2e import check, failures, outcome, png_size, read_trace  # noqa: E402
 
 INSTALL_STATE = "SOFTWARE\\Morvane\\Printers\\IK\\IK100\\Install\\InstallState"
 # A key the suite's side writes before the installer runs: the installer must not make it go.
@@ -160,11 +160,10 @@ def main():
     finally:
         if not failures:
             shutil.rmtree(work, ignore_errors=True)
-    for failure in failures:
-        print("FAIL:", failure)
+    status = outcome("CD of Windows programs end to end")
     if failures:
         print("work folder kept:", work)
-    return 1 if failures else 0
+    return status
 
 
 if __name__ == "__main__":

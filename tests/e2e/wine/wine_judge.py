@@ -25,7 +25,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from e2e import check, failures, read_trace, write  # noqa: E402
+from e2e import check, outcome, read_trace, write  # noqa: E402
 from wine import Screen, WinePrefix  # noqa: E402
 
 DISK1 = "E:\\enu\\set1\\Disk1"
@@ -381,10 +381,7 @@ def main():
             wine.probe_layer(args.windows_bin)
         finally:
             wine.close()
-    for failure in failures:
-        print("FAIL:", failure)
-    print("%d steps judged on both hosts: %s" % (len(STEPS), "failed" if failures else "passed"))
-    return 1 if failures else 0
+    return outcome("%d steps judged on both hosts" % len(STEPS))
 
 
 if __name__ == "__main__":
