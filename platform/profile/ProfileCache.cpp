@@ -137,12 +137,21 @@ void evictOldest(Cache& c)
 }
 
 // Keeps a new parse, making room for it when the cache is full. The caller holds the lock.
-void remember(Cache& c, const std::string& hostPath, CachedFile entry)
+// Parses bytes, keeps the document under hostPath with the identity the bytes were read at, and
+// returns it.
+std::shared_ptr<const ProfileDocument> rememberParsed(Cache& c, const std::string& hostPath, FileIdentity identity,
+                                                      bool settled, std::string bytes)
 {
+    CachedFile entry;
+    entry.identity = identity;
+    entry.settled = settled;
+    entry.document = ProfileDocument::parse(std::move(bytes));
     entry.lastUse = ++c.uses;
+    std::shared_ptr<const ProfileDocument> document = entry.document;
     if (!c.files.count(hostPath) && c.files.size() >= kMaxCachedFiles)
         evictOldest(c);
     c.files[hostPath] = std::move(entry);
+    return document;
 }
 
 // A file on a disc image cannot change while the image is mounted: its identity is the image's and
@@ -165,12 +174,7 @@ bool loadDiscProfile(const std::string& hostPath, const kernel::ResolvedPath& fi
     std::string bytes;
     if (!kernel::readWholeFile(file, bytes))
         return false;
-    CachedFile entry;
-    entry.identity = identity;
-    entry.settled = true;
-    entry.document = ProfileDocument::parse(std::move(bytes));
-    document = entry.document;
-    remember(c, hostPath, std::move(entry));
+    document = rememberParsed(c, hostPath, identity, true, std::move(bytes));
     return true;
 }
 
@@ -232,12 +236,7 @@ bool loadProfileChecked(const std::string& hostPath, std::shared_ptr<const Profi
     if (!ok)
         return false;
 
-    CachedFile entry;
-    entry.identity = identity;
-    entry.settled = settled;
-    entry.document = ProfileDocument::parse(std::move(bytes));
-    document = entry.document;
-    remember(c, hostPath, std::move(entry));
+    document = rememberParsed(c, hostPath, identity, settled, std::move(bytes));
     return true;
 }
 
