@@ -166,15 +166,8 @@ std::vector<std::string> childEnvironment(const std::string& dosPath, std::strin
 std::vector<std::string> childArguments(const fs::path& host, std::string_view tail)
 {
     std::vector<std::string> args{host.string()};
-    size_t start = 0;
-    while (start < tail.size()) {
-        size_t end = tail.find(' ', start);
-        if (end == std::string_view::npos)
-            end = tail.size();
-        if (end > start)
-            args.emplace_back(tail.substr(start, end - start));
-        start = end + 1;
-    }
+    for (std::string& word : commandTailWords(tail))
+        args.push_back(std::move(word));
     return args;
 }
 
@@ -326,6 +319,21 @@ LaunchResult launchProgram(std::string_view program, std::string_view tail, int 
     else
         result.code = result.pid ? kExecStarted : kExecOutOfMemory;
     return result;
+}
+
+std::vector<std::string> commandTailWords(std::string_view tail)
+{
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < tail.size()) {
+        size_t end = tail.find(' ', start);
+        if (end == std::string_view::npos)
+            end = tail.size();
+        if (end > start)
+            words.emplace_back(tail.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
 }
 
 } // namespace mv::kernel

@@ -21,6 +21,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <windows.h>
 
@@ -48,5 +49,7 @@ LaunchResult launchProgram(std::string_view program, std::string_view tail, int 
 // Resolves program as launchProgram does without starting it: kExecStarted and the DOS path when it
 // would be started, else the error code.
 LaunchResult locateProgram(std::string_view program);
+// The command tail split at blanks, as a started host program gets it in argv[1..].
+std::vector<std::string> commandTailWords(std::string_view tail);
 
 } // namespace mv::kernel

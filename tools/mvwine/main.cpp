@@ -20,6 +20,7 @@
 #include "WinePrefix.h"
 #include "kernel/Machine.h"
 #include "kernel/Trace.h"
+#include "kernel/WinExecLaunch.h"
 
 namespace {
 
@@ -33,22 +34,6 @@ std::string environmentText(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-// The command tail split at blanks, as WinExec hands it to host programs.
-std::vector<std::string> tailWords(const std::string& tail)
-{
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (start < tail.size()) {
-        size_t end = tail.find(' ', start);
-        if (end == std::string::npos)
-            end = tail.size();
-        if (end > start)
-            words.push_back(tail.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
 }
 
 int fail(const std::string& module, const std::string& reason)
@@ -85,7 +70,7 @@ int main(int argc, char** argv)
     // host path, since Wine has no drive for the image.
     const kernel::Drive* drive = module.size() > 1 && module[1] == ':' ? machine.drive(module[0]) : nullptr;
     std::vector<std::string> command = {"wine", drive && drive->image ? std::string(argv[1]) : module};
-    for (auto& word : tailWords(environmentText("MV_CMDLINE")))
+    for (auto& word : kernel::commandTailWords(environmentText("MV_CMDLINE")))
         command.push_back(word);
     std::vector<std::string> env;
     if (kernel::traceEnabled())
