@@ -4,36 +4,21 @@
  */
 #include "kernel/DriveFiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "kernel/HostFile.h"
+#include "kernel/WholeHostFiles.h"
 
 namespace mv::kernel {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool readHostFile(const fs::path& host, std::string& bytes)
-{
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bytes.clear();
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            bytes.append(buffer, static_cast<size_t>(n));
-    ::close(fd);
-    return n == 0;
-}
 
 PathFacts factsOfEntry(const DiscEntry& entry)
 {
@@ -146,8 +131,10 @@ bool readWholeFile(const ResolvedPath& path, std::string& bytes)
 {
     if (!isFilePath(path))
         return false;
-    if (!path.image)
-        return readHostFile(path.host, bytes);
+    if (!path.image) {
+        bytes.clear();
+        return readWholeHostFile(path.host, bytes, SIZE_MAX);
+    }
     bytes.resize(path.entry->size);
     return path.image->read(*path.entry, 0, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace mv::kernel {
 
 bool readWholeHostFile(const std::string& path, std::string& bytes, size_t limit)
@@ -17,8 +19,9 @@ bool readWholeHostFile(const std::string& path, std::string& bytes, size_t limit
     size_t start = bytes.size();
     char buffer[16384];
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && bytes.size() - start <= limit)
-        bytes.append(buffer, static_cast<size_t>(n));
+    while (((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) && bytes.size() - start <= limit)
+        if (n > 0)
+            bytes.append(buffer, static_cast<size_t>(n));
     ::close(fd);
     return n == 0 && bytes.size() - start <= limit;
 }
