@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-
 namespace mv::kernel {
 
 namespace {
