@@ -12,7 +12,7 @@ packages=(
   python3 hyperfine chromium
   clang libclang-rt-14-dev
   g++-mingw-w64-i686 libz-mingw-w64-dev
-  wine wine32:i386
+  wine wine32:i386 fonts-wine
 )
 
 sudo=""

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include "core/ArgumentPointers.h"
 #include "core/AsciiText.h"
@@ -67,12 +69,15 @@ std::optional<fs::path> entryNamed(const fs::path& folder, const std::string& na
     return std::nullopt;
 }
 
-// Links into target every entry of source that target lacks.
+// Links into target every entry of source that target lacks in any spelling.
 void linkMissingEntries(const fs::path& source, const fs::path& target)
 {
     std::error_code ec;
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator(target, ec))
+        present.insert(core::asciiLower(entry.path().filename().string()));
     for (const auto& entry : fs::directory_iterator(source, ec))
-        if (!entryNamed(target, entry.path().filename().string()))
+        if (!present.count(core::asciiLower(entry.path().filename().string())))
             fs::create_symlink(entry.path(), target / entry.path().filename(), ec);
 }
 
@@ -89,14 +94,45 @@ void linkWineFoldersInto(const fs::path& prefixC, const fs::path& machineC)
         linkMissingEntries(prefixC / "windows", *machineWindows);
 }
 
+// The fonts Wine brings for its own drawing (Marlett holds the glyphs of the title bar's buttons),
+// in the data folder beside its programs: <root>/share/wine/fonts for a `wine` in <root>/bin or
+// <root>/lib/wine.
+std::optional<fs::path> wineOwnFonts()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = std::min(folders.find(':', start), folders.size());
+        std::error_code ec;
+        fs::path wine = fs::canonical(fs::path(folders.substr(start, end - start)) / "wine", ec);
+        start = end + 1;
+        if (ec)
+            continue;
+        for (const fs::path& root : {wine.parent_path().parent_path(), wine.parent_path().parent_path().parent_path()})
+            if (fs::is_directory(root / "share/wine/fonts", ec))
+                return root / "share/wine/fonts";
+    }
+    return std::nullopt;
+}
+
+// Wine as Debian packages it leaves those fonts unloaded, and draws an "r" where a dialog's close
+// box belongs; it loads every font of the prefix's Fonts folder, so they are linked in there.
+void linkWineOwnFonts(const fs::path& prefix)
+{
+    if (auto fonts = wineOwnFonts())
+        linkMissingEntries(*fonts, prefix / "drive_c/windows/Fonts");
+}
+
 } // namespace
 
 WinePrefix::WinePrefix(const fs::path& machineFolder) : folder_(machineFolder / "wine") {}
 
 bool WinePrefix::ensureMade(std::string& error)
 {
-    if (fs::exists(folder_ / kReadyMark))
+    if (fs::exists(folder_ / kReadyMark)) {
+        linkWineOwnFonts(folder_);   // a prefix made before its fonts were linked gets them too
         return true;
+    }
     std::error_code ec;
     fs::remove_all(folder_, ec);
     fs::create_directories(folder_, ec);
@@ -107,6 +143,7 @@ bool WinePrefix::ensureMade(std::string& error)
     }
     // The prefix is finished once its server has written the registry out.
     run({"wineserver", "-w"}, true);
+    linkWineOwnFonts(folder_);
     std::ofstream(folder_ / kReadyMark) << "made by mvwine\n";
     return true;
 }

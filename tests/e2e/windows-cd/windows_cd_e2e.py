@@ -120,6 +120,9 @@ def check_start_to_end(args, work):
     check(mvreg(args, args.machine, "get", SUITE_KEY) == "suite", "the suite's own key was lost")
     seen = prefix_keys(args.machine, "HKEY_CLASSES_ROOT\\" + SUITE_KEY)
     check('@="suite"' in seen, "the suite's key was not seen under Wine: %r" % seen[:300])
+    # Without Wine's own Marlett in the prefix, its dialogs show an "r" for the close box.
+    fonts = os.path.join(args.machine, "wine", "drive_c", "windows", "Fonts")
+    check("marlett.ttf" in [n.lower() for n in os.listdir(fonts)], "Wine's own fonts are not in the prefix")
 
     for name in ("windows-cd-menu.png", "windows-cd-installer.png"):
         path = os.path.join(args.shots, name)
