@@ -10,9 +10,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -28,16 +30,40 @@ namespace {
 constexpr int kStartTimeoutMs = 15000;
 constexpr auto kStopTimeout = std::chrono::milliseconds(3000);
 
+// Reaps the child once it has ended, waiting up to `timeout`; false if it is still running then. A
+// pidfd wakes the wait the moment the child ends; where the kernel has none (before Linux 5.3) the
+// child is looked at every 20 ms.
+bool reapedWithin(pid_t pid, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    bool reaped = false;
+    for (;;) {
+        pid_t done = waitpid(pid, nullptr, WNOHANG);
+        if (done == pid || (done < 0 && errno == ECHILD)) {
+            reaped = true;
+            break;
+        }
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        if (ended >= 0) {
+            pollfd readable{ended, POLLIN, 0};
+            poll(&readable, 1, static_cast<int>(left.count()));
+        } else {
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(20)));
+        }
+    }
+    if (ended >= 0)
+        close(ended);
+    return reaped;
+}
+
 void stopServer(pid_t pid)
 {
     kill(pid, SIGTERM);
-    auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t done = waitpid(pid, nullptr, WNOHANG);
-        if (done == pid || (done < 0 && errno == ECHILD))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (reapedWithin(pid, kStopTimeout))
+        return;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
