@@ -267,8 +267,9 @@ std::optional<std::vector<std::string>> fontconfigInputs()
             addCandidates(paths, include, file);
     }
     addAll(paths, FcConfigGetConfigDirs(nullptr));
+    // Not its cache folders: a cache only stands for a scan of its font folder, which fontconfig
+    // checks against the folder, and every program using fontconfig (Wine among them) writes there.
     addAll(paths, FcConfigGetFontDirs(nullptr));
-    addAll(paths, FcConfigGetCacheDirs(nullptr));
 
     // A shared fontconfig may be replaced under the program; one linked into it is part of its build.
     if (std::optional<std::string> library = sharedObjectFile("libfontconfig.so"))

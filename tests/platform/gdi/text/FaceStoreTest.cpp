@@ -153,6 +153,13 @@ TEST(FaceStore, EveryChangeFontconfigWouldSeeGivesItsAnswer)
     }
 }
 
+TEST(FaceStore, CacheWrittenByAnotherProgramKeepsTheChoice)
+{
+    FontHost host;
+    host.folder.write("fccache/another-program.cache-8", "cache of a folder this host does not use");
+    EXPECT_TRUE(host.probe().stored);
+}
+
 TEST(FaceStore, AnotherLocaleGivesFontconfigsAnswer)
 {
     FontHost host;
