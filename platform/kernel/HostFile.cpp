@@ -68,4 +68,9 @@ int openRegularFile(const char* hostPath, int flags, mode_t mode, struct stat* s
     return fd;
 }
 
+int createRegularFile(const char* hostPath, int flags, mode_t mode)
+{
+    return ::open(hostPath, flags | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+}
+
 } // namespace mv::kernel

@@ -46,6 +46,11 @@ mode_t newFileMode(std::string_view hostPath);
 // blocking. `seen`, when given, receives the status of the file opened.
 int openRegularFile(const char* hostPath, int flags, mode_t mode = 0, struct stat* seen = nullptr);
 
+// open() with O_CREAT | O_EXCL added: what it hands out is always a regular file of its own making,
+// empty, so it needs neither the status check nor the non-blocking open of openRegularFile (O_EXCL
+// fails on every name that exists, a link or a pipe included). Close-on-exec and blocking.
+int createRegularFile(const char* hostPath, int flags, mode_t mode);
+
 // The DOS error for a path that resolved but does not exist: file not found when only the last
 // component is missing and its parent is a directory, else path not found.
 int missingPathError(const ResolvedPath& path);

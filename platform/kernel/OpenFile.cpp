@@ -49,16 +49,18 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation 
     ShareClaim claim = shareClaimOf(style);
     if (create)
         claim.writes = true;
-    int flags = create ? O_CREAT : 0;
-    if (creation == Creation::CreateNew)
-        flags |= O_EXCL;
     // Writers get a readable descriptor too when the host allows it: sharing claims are read locks.
     mode_t mode = newFileMode(path.host);
-    struct stat st {};
-    int fd = openRegularFile(path.host.c_str(), flags | (claim.writes ? O_RDWR : O_RDONLY), mode, &st);
+    struct stat st {};   // a file made new is empty
+    auto openFor = [&](int access) {
+        if (creation == Creation::CreateNew)
+            return createRegularFile(path.host.c_str(), access, mode);
+        return openRegularFile(path.host.c_str(), (create ? O_CREAT : 0) | access, mode, &st);
+    };
+    int fd = openFor(claim.writes ? O_RDWR : O_RDONLY);
     bool lockable = fd >= 0;
     if (fd < 0 && claim.writes && errno == EACCES) {
-        fd = openRegularFile(path.host.c_str(), flags | O_WRONLY, mode, &st);
+        fd = openFor(O_WRONLY);
     }
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         return fail(of, path.missing ? missingPathError(path) : dos_error::FileNotFound);
