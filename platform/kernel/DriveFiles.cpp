@@ -148,15 +148,19 @@ FILE* openDiscStream(const DiscImage& image, const DiscEntry& file)
     return out;
 }
 
-std::optional<ResolvedPath> discFileOfHostPath(const fs::path& host)
+std::optional<ResolvedPath> discFileOfHostPath(std::string_view host)
 {
-    // Most paths lie on no image at all; only those below an image file are mapped back.
+    // Most paths lie on no image at all; only those below an image file are mapped back, and only
+    // they are taken apart as a path (the profile functions ask this at every read).
+    auto below = [host](const std::string& image) {
+        return host.size() > image.size() && host.starts_with(image) && host[image.size()] == '/';
+    };
     bool belowImage = false;
     for (const Drive& drive : Machine::current().drives())
-        belowImage = belowImage || (drive.image && host.native().starts_with(drive.host.native() + "/"));
+        belowImage = belowImage || (drive.image && below(drive.host.native()));
     if (!belowImage)
         return std::nullopt;
-    auto dos = dosPathOfHost(host);
+    auto dos = dosPathOfHost(fs::path(host));
     if (!dos)
         return std::nullopt;
     auto resolved = resolveDosPath(*dos);

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kernel/DosPath.h"
 
@@ -49,7 +50,7 @@ FILE* openDiscStream(const DiscImage& image, const DiscEntry& file);
 
 // The disc file behind a host path that lies inside an image drive (as resolveDosPath and
 // MvDosToHostPath give them); nullopt for any other path.
-std::optional<ResolvedPath> discFileOfHostPath(const std::filesystem::path& host);
+std::optional<ResolvedPath> discFileOfHostPath(std::string_view host);
 
 // The host file WinExec executes for a program: the file itself on a folder, its copy on an image.
 std::optional<std::filesystem::path> executableHostFile(const ResolvedPath& program);
