@@ -32,10 +32,14 @@ int unresolvedPathError(PathStatus status)
 
 bool hasProgramExtension(std::string_view path)
 {
-    size_t dot = path.find_last_of("./\\");
-    if (dot == std::string_view::npos || path[dot] != '.')
+    // The last dot of the last component, found by one walk back (find_last_of would search its set
+    // once for every letter).
+    size_t dot = path.size();
+    while (dot > 0 && path[dot - 1] != '.' && path[dot - 1] != '/' && path[dot - 1] != '\\')
+        --dot;
+    if (dot == 0 || path[dot - 1] != '.')
         return false;
-    std::string_view extension = path.substr(dot + 1);
+    std::string_view extension = path.substr(dot);
     for (const char* program : {"exe", "com", "bat", "pif"})
         if (core::equalsNoCase(extension, program))
             return true;

@@ -29,7 +29,15 @@ inline bool isReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) ==
 // delete, attribute change and directory creation on it fails with access denied, as on a real CD.
 inline bool onReadOnlyMedium(const ResolvedPath& path) { return path.drive && path.drive->kind == DriveKind::Cdrom; }
 
-inline bool hasWildcard(std::string_view path) { return path.find_first_of("?*") != std::string_view::npos; }
+// A loop of its own: find_first_of would search its two-letter set once for every letter of the
+// path, and the file services ask this of every path they are given.
+inline bool hasWildcard(std::string_view path)
+{
+    for (char c : path)
+        if (c == '?' || c == '*')
+            return true;
+    return false;
+}
 
 // DOS knows a program by its extension: .EXE, .COM, .BAT or .PIF.
 bool hasProgramExtension(std::string_view path);
