@@ -56,6 +56,28 @@ std::tm normalized(std::tm t)
     return out;
 }
 
+// The moment whose local time reads as the fields of asUtc, by the zone rules localtime_r uses (the
+// ones dosStampOf converts back with). mktime would do it too, but it looks at /etc/localtime
+// again at every call, which costs the loader a system call for every file whose date it sets.
+// The moment is where the zone's offset there brings the reading back onto itself: found at the
+// first guess, or at the second when the first lay across a change of offset.
+std::time_t localMoment(std::time_t asUtc)
+{
+    auto offsetAt = [](std::time_t when) {
+        std::tm local{};
+        localtime_r(&when, &local);
+        return local.tm_gmtoff;
+    };
+    std::time_t first = asUtc - offsetAt(asUtc);
+    std::time_t second = asUtc - offsetAt(first);
+    if (second == first || asUtc - offsetAt(second) == second)
+        return second;
+    // A reading that the clocks skip (02:30 when they go from 02:00 to 03:00): the two guesses lie
+    // on either side of the change, and the later one is the moment that far past it, as mktime
+    // gives it.
+    return first > second ? first : second;
+}
+
 } // namespace
 
 DosStamp dosStampOf(std::time_t when)
@@ -84,13 +106,13 @@ std::optional<std::time_t> timeOfDosStamp(DosStamp stamp)
     t.tm_sec = (stamp.time & 0x1F) * 2;
     if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_hour > 23 || t.tm_min > 59 || t.tm_sec > 59)
         return std::nullopt;
+    // The fields read as a time in UTC; timegm moves an impossible day (February 30) into the next
+    // month, and DOS has no such date.
     std::tm check = t;
-    check.tm_isdst = -1;
-    std::time_t when = mktime(&check);
-    // mktime moves an impossible day (February 30) into the next month; DOS has no such date.
-    if (when == static_cast<std::time_t>(-1) || check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon)
+    std::time_t asUtc = timegm(&check);
+    if (check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon)
         return std::nullopt;
-    return when;
+    return localMoment(asUtc);
 }
 
 std::tm localClock()

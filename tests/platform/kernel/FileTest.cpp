@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 
 #include <windows.h>
@@ -387,6 +389,60 @@ TEST_F(Files, StatusAttributesAndDates)
     localtime_r(&host.st_mtime, &local);
     EXPECT_EQ(local.tm_hour, 8);   // local time, as DOS keeps it
     EXPECT_EQ(local.tm_sec, 40);
+}
+
+// A DOS date is local time: it must name the moment the zone's rules give it, also on either side
+// of a change of the clocks, and read back as itself. Central European rules, spelt out so that no
+// zone file is needed; 2026's clocks go forward on 29 March at 02:00 and back on 25 October at 03:00.
+TEST_F(Files, DatesAreLocalTimeAcrossClockChanges)
+{
+    const char* before = std::getenv("TZ");
+    std::string saved = before ? before : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    auto stamp = [](int month, int day, int hour, int minute) {
+        return std::pair<WORD, WORD>((2026 - 1980) << 9 | month << 5 | day, hour << 11 | minute << 5);
+    };
+    struct Case {
+        std::pair<WORD, WORD> set;
+        std::pair<WORD, WORD> readsBack;
+        const char* why;
+    } cases[] = {
+        {stamp(1, 15, 12, 0), stamp(1, 15, 12, 0), "winter"},
+        {stamp(7, 15, 12, 0), stamp(7, 15, 12, 0), "summer"},
+        {stamp(3, 29, 1, 30), stamp(3, 29, 1, 30), "the last half hour before the clocks go forward"},
+        {stamp(3, 29, 3, 0), stamp(3, 29, 3, 0), "the first moment after"},
+        {stamp(3, 29, 2, 30), stamp(3, 29, 3, 30), "a reading the clocks skip names the moment that far past"},
+        {stamp(10, 25, 2, 30), stamp(10, 25, 2, 30), "a reading the clocks pass twice"},
+        {stamp(10, 25, 3, 30), stamp(10, 25, 3, 30), "after the clocks went back"},
+    };
+    for (const Case& c : cases) {
+        HFILE h = _lopen("C:\\DATA\\HELLO.TXT", OF_READWRITE);
+        ASSERT_NE(h, HFILE_ERROR);
+        EXPECT_TRUE(DosSetFileTime(h, c.set.first, c.set.second)) << c.why;
+        WORD d = 0, t = 0;
+        EXPECT_TRUE(DosGetFileTime(h, &d, &t));
+        _lclose(h);
+        EXPECT_EQ(std::make_pair(d, t), c.readsBack) << c.why;
+        // Where the reading names one moment only, it is the one mktime gives.
+        if (c.set == c.readsBack && c.set != stamp(10, 25, 2, 30)) {
+            struct stat host {};
+            ASSERT_EQ(stat(m.hostPath("C:\\DATA\\HELLO.TXT").c_str(), &host), 0);
+            std::tm local{};
+            local.tm_year = 2026 - 1900;
+            local.tm_mon = (c.set.first >> 5 & 0xF) - 1;
+            local.tm_mday = c.set.first & 0x1F;
+            local.tm_hour = c.set.second >> 11;
+            local.tm_min = c.set.second >> 5 & 0x3F;
+            local.tm_isdst = -1;
+            EXPECT_EQ(host.st_mtime, mktime(&local)) << c.why;
+        }
+    }
+    if (before)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(Files, DirectoriesOneLevelAtATime)
