@@ -127,9 +127,14 @@ bool claimShare(int fd, const ShareClaim& claim)
                          (claim.deniesRead ? bit(Reads) : 0) | (claim.deniesWrite ? bit(Writes) : 0);
     if (othersHold(fd, conflicts))
         return false;
-    // Every open also records that it is there, so that a delete can see the file is in use.
-    return take(fd, bit(Present) | (claim.reads ? bit(Reads) : 0) | (claim.writes ? bit(Writes) : 0) |
-                        (claim.deniesRead ? bit(DeniesRead) : 0) | (claim.deniesWrite ? bit(DeniesWrite) : 0));
+    // Every open also records that it is there, so that a delete can see the file is in use. An open
+    // that denies both reading and writing conflicts with every other open, which reads or writes,
+    // so the access bytes it holds change no test: it holds all five, which is one lock call (the
+    // loader's scratch files are opened so, write-only).
+    bool exclusive = claim.deniesRead && claim.deniesWrite;
+    return take(fd, bit(Present) | (claim.reads || exclusive ? bit(Reads) : 0) |
+                        (claim.writes || exclusive ? bit(Writes) : 0) | (claim.deniesRead ? bit(DeniesRead) : 0) |
+                        (claim.deniesWrite ? bit(DeniesWrite) : 0));
 }
 
 bool fileIsInUse(const char* hostPath)
