@@ -17,6 +17,7 @@
 
 #include "kernel/DosTime.h"
 #include "kernel/FileTable.h"
+#include "kernel/HostFile.h"
 
 using namespace mv::kernel;
 
@@ -57,7 +58,7 @@ UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes)
     size_t done = 0;
     while (done < uBytes) {
         ssize_t n = read(file->fd(), out + done, uBytes - done);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && blockAfterRefusal(file->fd()))))
             continue;
         if (n < 0)
             return done ? static_cast<UINT>(done) : ErrorCount;
@@ -81,7 +82,7 @@ UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes)
     size_t done = 0;
     while (done < uBytes) {
         ssize_t n = write(file->fd(), in + done, uBytes - done);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && blockAfterRefusal(file->fd()))))
             continue;
         if (n <= 0)
             return done ? static_cast<UINT>(done) : ErrorCount;

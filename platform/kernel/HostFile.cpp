@@ -53,16 +53,17 @@ mode_t newFileMode(std::string_view hostPath)
     return hasProgramExtension(hostPath) ? ProgramFile : DataFile;
 }
 
-int openRegularFile(const char* hostPath, int flags, mode_t mode, struct stat* seen)
+int openRegularFile(const char* hostPath, int flags, mode_t mode, struct stat* seen, Waiting waiting)
 {
-    // O_NONBLOCK only for the open itself: a pipe without a writer would block open() otherwise.
-    // The status flags afterwards are those asked for, so they are set without reading them first.
+    // O_NONBLOCK for the open itself: a pipe without a writer would block open() otherwise. The
+    // status flags afterwards are those asked for, so they are set without reading them first.
     int opened = flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int fd = ::open(hostPath, opened, mode);
     if (fd < 0)
         return -1;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, opened & ~O_NONBLOCK) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (waiting == Waiting::Now && fcntl(fd, F_SETFL, opened & ~O_NONBLOCK) != 0)) {
         ::close(fd);
         errno = ENOENT;
         return -1;
@@ -70,6 +71,12 @@ int openRegularFile(const char* hostPath, int flags, mode_t mode, struct stat* s
     if (seen)
         *seen = st;
     return fd;
+}
+
+bool blockAfterRefusal(int fd)
+{
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 int createRegularFile(const char* hostPath, int flags, mode_t mode)

@@ -48,11 +48,23 @@ bool hasProgramExtension(std::string_view path);
 // so no other user can change what the owner will start.
 mode_t newFileMode(std::string_view hostPath);
 
+// When the descriptor of openRegularFile starts to wait in reads and writes: at once, or only once
+// a read or write of it has been refused with EAGAIN (see blockAfterRefusal). The open itself is
+// non-blocking either way. The second saves a call an open where every read and write goes through
+// one place that retries, as those of OpenFile's handles do.
+enum class Waiting { Now, AfterRefusal };
+
 // open() for a file the programs use: a named pipe, socket or device behind a DOS name is no file
 // to DOS, so it fails at once with ENOENT, as a missing file, instead of blocking in open() or
-// read() (a pipe on a CD would stop the program for good). The descriptor is close-on-exec and
-// blocking. `seen`, when given, receives the status of the file opened.
-int openRegularFile(const char* hostPath, int flags, mode_t mode = 0, struct stat* seen = nullptr);
+// read() (a pipe on a CD would stop the program for good). The descriptor is close-on-exec.
+// `seen`, when given, receives the status of the file opened.
+int openRegularFile(const char* hostPath, int flags, mode_t mode = 0, struct stat* seen = nullptr,
+                    Waiting waiting = Waiting::Now);
+
+// After a read or write of fd was refused with EAGAIN: makes fd blocking, true when it was not, so
+// that the call is made again and waits, as it would have from the start. On a regular file
+// O_NONBLOCK can do nothing but refuse, so a descriptor that keeps it until then behaves the same.
+bool blockAfterRefusal(int fd);
 
 // open() with O_CREAT | O_EXCL added: what it hands out is always a regular file of its own making,
 // empty, so it needs neither the status check nor the non-blocking open of openRegularFile (O_EXCL

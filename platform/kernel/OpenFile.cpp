@@ -55,7 +55,7 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation 
     auto openFor = [&](int access) {
         if (creation == Creation::CreateNew)
             return createRegularFile(path.host.c_str(), access, mode);
-        return openRegularFile(path.host.c_str(), (create ? O_CREAT : 0) | access, mode, &st);
+        return openRegularFile(path.host.c_str(), (create ? O_CREAT : 0) | access, mode, &st, Waiting::AfterRefusal);
     };
     int fd = openFor(claim.writes ? O_RDWR : O_RDONLY);
     bool lockable = fd >= 0;

@@ -5,6 +5,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <windows.h>
 
 #include "TempMachine.h"
+#include "kernel/HostFile.h"
 
 namespace fs = std::filesystem;
 
@@ -536,4 +538,21 @@ TEST_F(Files, PipesAndDevicesAreNoFiles)
     struct stat st {};
     ASSERT_EQ(lstat(m.hostPath("C:\\DATA\\PIPE.BMP").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays what it was";
+}
+
+// OpenFile's descriptors stay non-blocking after the open until a read or write is refused; then
+// they wait, as a blocking descriptor would have, and a refusal of one that waits already is an
+// error, never a retry for ever.
+TEST(HostFile, ARefusedCallMakesTheDescriptorWait)
+{
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+    char byte = 0;
+    EXPECT_EQ(read(ends[0], &byte, 1), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    EXPECT_TRUE(mv::kernel::blockAfterRefusal(ends[0]));
+    EXPECT_EQ(fcntl(ends[0], F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_FALSE(mv::kernel::blockAfterRefusal(ends[0]));
+    close(ends[0]);
+    close(ends[1]);
 }
