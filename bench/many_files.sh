@@ -29,7 +29,15 @@ cp "$build/bin/kodalo" "$work/cd/DISK1/KODALO.EXE"
 run=("$build/bin/mvrun" --machine "$work/machine" --cdrom "$work/cd" --display memory --wait)
 "${run[@]}" 'E:\DISK1\KODALO.EXE' -happ || true   # makes the machine
 
-hyperfine -N --warmup 1 --runs "${MV_BENCH_RUNS:-5}" --export-json "$out" \
-  --prepare "rm -rf $work/machine/drives/c/TEMP" --prepare "rm -rf $work/copy" \
-  -n loader "${run[*]} 'E:\\DISK1\\KODALO.EXE' -happ" \
-  -n "cp -r" "cp -r $work/cd/DISK1 $work/copy"
+# The two commands take turns, one run each a round, so that both see the machine as it is at the
+# time: run after run the page cache and the disk's write-back change, and a busy machine drifts.
+# Each run starts after the removal of its output has been written out, so that neither pays for
+# the other's.
+runs="${MV_BENCH_RUNS:-5}"
+for round in $(seq "$runs"); do
+  hyperfine -N --warmup "$(( round == 1 ))" --runs 1 --export-json "$work/round$round.json" \
+    --prepare "sh -c 'rm -rf $work/machine/drives/c/TEMP && sync'" --prepare "sh -c 'rm -rf $work/copy && sync'" \
+    -n loader "${run[*]} 'E:\\DISK1\\KODALO.EXE' -happ" \
+    -n "cp -r" "cp -r $work/cd/DISK1 $work/copy"
+done
+python3 "$(dirname "$0")/merge_rounds.py" "$out" "$work"/round*.json

@@ -27,21 +27,4 @@ for round in $(seq "$rounds"); do
     -n "trivial program" "$run 'E:\\DISK1\\TRIVIAL.EXE' exit 0"
 done
 
-# One result a command, over the runs of every round, in hyperfine's layout.
-python3 - "$out" "$work"/round*.json <<'PY'
-import json, statistics, sys
-merged = {}
-for path in sys.argv[2:]:
-    for r in json.load(open(path))["results"]:
-        m = merged.setdefault(r["command"], {"command": r["command"], "times": [], "user": [], "system": []})
-        m["times"] += r["times"]
-        m["user"].append(r["user"])
-        m["system"].append(r["system"])
-results = []
-for m in merged.values():
-    t = m["times"]
-    results.append({"command": m["command"], "mean": statistics.mean(t), "median": statistics.median(t),
-                    "min": min(t), "max": max(t), "user": statistics.mean(m["user"]),
-                    "system": statistics.mean(m["system"]), "times": t})
-json.dump({"results": results}, open(sys.argv[1], "w"), indent=1)
-PY
+python3 "$(dirname "$0")/merge_rounds.py" "$out" "$work"/round*.json
