@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "gdi/PixelSteps.h"
 #include "gdi/RasterOp.h"
 
 namespace mv::gdi {
@@ -40,36 +41,76 @@ std::optional<BlackWhiteCases> blackWhiteCases(uint8_t t)
     };
 }
 
-// Built also for AVX2 and AVX-512 like the operations themselves: the check runs over the same
-// area just before one of them.
-__attribute__((target_clones("avx512f", "avx2", "default"))) bool
+namespace {
+
+// The keys of one operand: a value v is one of its cases where min(v ^ near, v ^ far) is 0, that
+// is where v is `near` or `far`. Both are black or white; an operand without cases takes keys that
+// no colour is, so its test never holds for a colour.
+struct Keys {
+    uint32_t near, far;
+};
+
+Keys keysOf(bool black, bool white)
+{
+    if (black)
+        return {0, white ? White : 0};
+    return white ? Keys{White, White} : Keys{0x80000000u, 0x80000000u};
+}
+
+// Whether some pixel of the rows has neither operand one of its cases. Values above 0xFFFFFF are
+// no colours; where a key makes one of them pass, the areas' check for palette colours still fails.
+// Inlined into each build of the check below, so that each has its own vector code.
+template <bool BlackWhiteKeys>
+[[gnu::always_inline]] inline bool anyMiss(Keys sk, Keys dk, const uint32_t* s, ptrdiff_t sStride, const uint32_t* d, ptrdiff_t dStride, int n,
+             int rows)
+{
+    // Zero where the value is a key; with black and white as keys (the masking operations) one xor
+    // less a value.
+    auto offKey = [](auto v, Keys k) {
+        if constexpr (BlackWhiteKeys)
+            return lower(v, v ^ White);
+        else
+            return lower(v ^ k.near, v ^ k.far);
+    };
+    // Zero where either operand is one of its cases, for a single value or a step of them.
+    auto miss = [&](auto sv, auto dv) { return lower(offKey(sv, sk), offKey(dv, dk)); };
+    // Gathered over the whole area and looked at once at the end: a test per step would cost more
+    // than it saves.
+    Lanes missed{};
+    uint32_t missedOne = 0;
+    for (int r = 0; r < rows; ++r, s += sStride, d += dStride) {
+        if (n < LaneCount) {
+            for (int i = 0; i < n; ++i)
+                missedOne |= miss(s[i], d[i]);
+            continue;
+        }
+        const int last = n - LaneCount;
+        for (int i = 0; i < last; i += LaneCount)
+            missed |= miss(loadLanes(s + i), loadLanes(d + i));
+        missed |= miss(loadLanes(s + last), loadLanes(d + last));
+    }
+    for (int i = 0; i < LaneCount; ++i)
+        missedOne |= missed[i];
+    return missedOne != 0;
+}
+
+} // namespace
+
+// Built also for AVX2 like the operations themselves: the check runs over the same area just before
+// one of them, in the same steps of eight pixels, the last step of a row overlapping the one before.
+__attribute__((target_clones("avx2", "default"))) bool
 everyPixelBlackWhiteCase(const BlackWhiteCases& cases, const uint32_t* s, ptrdiff_t sStride, const uint32_t* d,
                          ptrdiff_t dStride, int n, int rows)
 {
-    // A value v is one of an operand's cases where (v ^ flip) - 1 >= floor (unsigned): black and
-    // white both give v - 1 >= 0xFFFFFE, black alone v - 1 >= 0xFFFFFFFF, white alone the same after
-    // flipping it to 0. No case matches only 0x80000000, never a colour. Values above 0xFFFFFF pass
-    // too; they are no colours either, and the areas are checked to hold palette colours only.
-    auto test = [](bool black, bool white, uint32_t& flip, uint32_t& floor) {
-        flip = black ? 0 : white ? White : 0x80000000u;
-        floor = black && white ? White - 1 : 0xFFFFFFFFu;
-    };
-    uint32_t sFlip, sFloor, dFlip, dFloor;
-    test(cases.sourceBlack, cases.sourceWhite, sFlip, sFloor);
-    test(cases.destBlack, cases.destWhite, dFlip, dFloor);
     // Rows that follow each other without a gap are one long row.
     if (rows > 1 && sStride == n && dStride == n && static_cast<long long>(n) * rows <= INT_MAX) {
         n *= rows;
         rows = 1;
     }
-    uint32_t missed = 0;   // looked at once at the end: a test per row would cost more than it saves
-    for (int r = 0; r < rows; ++r, s += sStride, d += dStride) {
-        uint32_t inRow = 0;   // of the row alone, which keeps the loop one of vectors
-        for (int i = 0; i < n; ++i)
-            inRow |= ((s[i] ^ sFlip) - 1 < sFloor) & ((d[i] ^ dFlip) - 1 < dFloor);
-        missed |= inRow;
-    }
-    return missed == 0;
+    const Keys sk = keysOf(cases.sourceBlack, cases.sourceWhite), dk = keysOf(cases.destBlack, cases.destWhite);
+    const bool blackWhiteKeys = sk.near == 0 && sk.far == White && dk.near == 0 && dk.far == White;
+    return blackWhiteKeys ? !anyMiss<true>(sk, dk, s, sStride, d, dStride, n, rows)
+                          : !anyMiss<false>(sk, dk, s, sStride, d, dStride, n, rows);
 }
 
 } // namespace mv::gdi

@@ -6,23 +6,33 @@
 
 #include <climits>
 #include <cstring>
+#include <type_traits>
+
+#include "gdi/PixelSteps.h"
 
 namespace mv::gdi {
 
 namespace {
 
-template <typename Op>
-inline void rowWith(const uint32_t* __restrict s, uint32_t* __restrict d, int n, uint32_t mask, Op op)
+// A row of at least one step's width runs in whole steps; its last step, which may overlap the one
+// before, is worked out first from the values as they were, so every value is operated on once.
+// Operations written for single values only (the general truth table) take the plain loop.
+template <bool WithSource, typename Op>
+inline void row(const uint32_t* __restrict s, uint32_t* __restrict d, int n, uint32_t mask, Op op)
 {
+    if constexpr (std::is_invocable_v<Op, Lanes, Lanes>) {
+        if (n >= LaneCount) {
+            const Lanes m = Lanes{} + mask;
+            const int last = n - LaneCount;
+            const Lanes tail = op(WithSource ? loadLanes(s + last) : Lanes{}, loadLanes(d + last)) & m;
+            for (int i = 0; i < last; i += LaneCount)
+                storeLanes(d + i, op(WithSource ? loadLanes(s + i) : Lanes{}, loadLanes(d + i)) & m);
+            storeLanes(d + last, tail);
+            return;
+        }
+    }
     for (int i = 0; i < n; ++i)
-        d[i] = op(s[i], d[i]) & mask;
-}
-
-template <typename Op>
-inline void rowWithout(uint32_t* __restrict d, int n, uint32_t mask, Op op)
-{
-    for (int i = 0; i < n; ++i)
-        d[i] = op(0u, d[i]) & mask;
+        d[i] = op(WithSource ? s[i] : 0u, d[i]) & mask;
 }
 
 // The rows of one operation, with and without a source, so that each compiles to straight vector
@@ -32,22 +42,21 @@ void each(const uint32_t* s, ptrdiff_t sStride, uint32_t* d, ptrdiff_t dStride, 
 {
     for (int r = 0; r < rows; ++r, d += dStride) {
         if (s) {
-            rowWith(s, d, n, mask, op);
+            row<true>(s, d, n, mask, op);
             s += sStride;
         } else {
-            rowWithout(d, n, mask, op);
+            row<false>(nullptr, d, n, mask, op);
         }
     }
 }
 
 } // namespace
 
-// Built also for AVX2 and AVX-512, taken where the processor has them: a masked picture runs three
-// operations over its area, and the wider vectors take 8 or 16 pixels a step instead of 4.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ropRows(uint8_t t, uint32_t p, const uint32_t* s,
-                                                                          ptrdiff_t sStride, uint32_t* d,
-                                                                          ptrdiff_t dStride, int n, int rows,
-                                                                          uint32_t mask)
+// Built also for AVX2, taken where the processor has it: its steps take eight pixels at once instead
+// of four. Wider steps were slower here: their loads and stores cross a cache line at every step.
+__attribute__((target_clones("avx2", "default"))) void ropRows(uint8_t t, uint32_t p, const uint32_t* s,
+                                                               ptrdiff_t sStride, uint32_t* d, ptrdiff_t dStride,
+                                                               int n, int rows, uint32_t mask)
 {
     // Rows that follow each other without a gap (a whole bitmap) are one long row.
     if (rows > 1 && dStride == n && (!s || sStride == n) && static_cast<long long>(n) * rows <= INT_MAX) {
@@ -62,25 +71,25 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void ropRows(uint8_
             std::memmove(d, s, size_t(n) * sizeof *d);
         return;
     case 0x88:   // SRCAND
-        return run([](uint32_t sv, uint32_t dv) { return sv & dv; });
+        return run([](auto sv, auto dv) { return sv & dv; });
     case 0xEE:   // SRCPAINT
-        return run([](uint32_t sv, uint32_t dv) { return sv | dv; });
+        return run([](auto sv, auto dv) { return sv | dv; });
     case 0x22:   // D and not S: clears the destination where the source is set
-        return run([](uint32_t sv, uint32_t dv) { return dv & ~sv; });
+        return run([](auto sv, auto dv) { return dv & ~sv; });
     case 0x66:   // SRCINVERT
-        return run([](uint32_t sv, uint32_t dv) { return sv ^ dv; });
+        return run([](auto sv, auto dv) { return sv ^ dv; });
     case 0x33:   // NOTSRCCOPY
-        return run([](uint32_t sv, uint32_t) { return ~sv; });
+        return run([](auto sv, auto) { return ~sv; });
     case 0xF0:   // PATCOPY
-        return runOnDest([p](uint32_t, uint32_t) { return p; });
+        return runOnDest([p](auto, auto dv) { return (dv & 0) | p; });
     case 0x5A:   // PATINVERT
-        return runOnDest([p](uint32_t, uint32_t dv) { return p ^ dv; });
+        return runOnDest([p](auto, auto dv) { return dv ^ p; });
     case 0x55:   // DSTINVERT
-        return runOnDest([](uint32_t, uint32_t dv) { return ~dv; });
+        return runOnDest([](auto, auto dv) { return ~dv; });
     case 0x00:   // BLACKNESS
-        return runOnDest([](uint32_t, uint32_t) { return 0u; });
+        return runOnDest([](auto, auto dv) { return dv & 0; });
     case 0xFF:   // WHITENESS
-        return runOnDest([](uint32_t, uint32_t) { return ~0u; });
+        return runOnDest([](auto, auto dv) { return dv | ~0u; });
     default:
         return run([t, p](uint32_t sv, uint32_t dv) { return applyRop3(t, p, sv, dv); });
     }

@@ -14,7 +14,9 @@ namespace {
 using mv::core::Pixel;
 using mv::gdi::SystemPalette;
 
-constexpr int W = 8, H = 4;
+// Rows of two steps of eight pixels and a last one that overlaps the second; the grey of the mask
+// lies in that last step alone.
+constexpr int W = 19, H = 4;
 constexpr COLORREF Pattern = RGB(128, 0, 0);
 
 // A logical palette of `count` colours from `first` on, realised in the foreground or background.
@@ -54,7 +56,7 @@ const Fill fills[] = {
     {"picture", [](int x, int y) { return RGB(30 + x * 7, 200 - y * 10, 70 + x * 3); }},
     {"picture black where the mask is white",
      [](int x, int y) { return (x + y) % 3 ? RGB(0, 0, 0) : RGB(30 + x * 7, 200 - y * 10, 70 + x * 3); }},
-    {"mask with a grey", [](int x, int y) { return x == 5 && y == 2 ? RGB(128, 128, 128) : (x + y) % 3 ? RGB(255, 255, 255) : RGB(0, 0, 0); }},
+    {"mask with a grey", [](int x, int y) { return x == W - 2 && y == 2 ? RGB(128, 128, 128) : (x + y) % 3 ? RGB(255, 255, 255) : RGB(0, 0, 0); }},
 };
 
 // What happens to the system palette between filling the canvases and the transfer.

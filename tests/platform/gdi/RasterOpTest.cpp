@@ -3,8 +3,10 @@
  * and colour conversion in block transfers, and clipping.
  */
 #include <climits>
+#include <string>
 
 #include "GdiTestSupport.h"
+#include "gdi/RasterOp.h"
 
 namespace {
 
@@ -56,6 +58,69 @@ TEST_F(RasterOpTest, EveryCodeGivesItsTruthTable)
         EXPECT_EQ(GetPixel(dst, 2, 2), D) << "outside the rectangle";
         SelectObject(dst, oldBrush);
         DeleteObject(brush);
+    }
+}
+
+// Colours that differ from pixel to pixel, so that a value taken from the wrong place shows.
+COLORREF sourceAt(int x, int y) { return RGB(x * 37 + y * 11, x * 5 + y * 71, (x * 13) ^ y); }
+COLORREF destAt(int x, int y) { return RGB(x * 3 + y * 50, 255 - x * 7, x * 29 + y); }
+
+// Rows narrower than one vector step, one step wide, and wider with a last step that overlaps the
+// one before, at odd places in both surfaces: every pixel of the area takes the operation of its
+// own source and destination pixel, and none outside it changes.
+TEST_F(RasterOpTest, EveryRowWidthAndPlaceGivesEachPixelItsOwnResult)
+{
+    constexpr int Wide = 70, High = 4;
+    for (const RopCase& c : ropCases) {
+        for (int width : {1, 7, 8, 9, 16, 17, 57}) {
+            SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
+            Canvas src(Wide, High, 24), dst(Wide, High, 24);
+            for (int y = 0; y < High; ++y)
+                for (int x = 0; x < Wide; ++x) {
+                    SetPixel(src, x, y, sourceAt(x, y));
+                    SetPixel(dst, x, y, destAt(x, y));
+                }
+            HBRUSH brush = CreateSolidBrush(P);
+            HGDIOBJ oldBrush = SelectObject(dst, brush);
+            ASSERT_TRUE(BitBlt(dst, 3, 1, width, 2, src, 5, 0, c.rop));
+            const uint8_t t = mv::gdi::ropIndex(c.rop);
+            for (int y = 0; y < High; ++y)
+                for (int x = 0; x < Wide; ++x) {
+                    bool inside = x >= 3 && x < 3 + width && y >= 1 && y < 3;
+                    COLORREF expected =
+                        inside ? mv::gdi::applyRop3(t, P, sourceAt(x + 2, y - 1), destAt(x, y)) & M : destAt(x, y);
+                    ASSERT_EQ(GetPixel(dst, x, y), expected) << x << "," << y;
+                }
+            SelectObject(dst, oldBrush);
+            DeleteObject(brush);
+        }
+    }
+}
+
+// Source and destination on one surface, the areas overlapping by part of a step or more, in each
+// direction: every pixel takes the source as it was before the transfer.
+TEST_F(RasterOpTest, OverlappingAreasOfOneSurfaceReadTheSourceAsItWas)
+{
+    constexpr int Wide = 40, High = 6, Width = 21;
+    for (DWORD rop : {DWORD(SRCPAINT), DWORD(SRCINVERT), DWORD(0x00220326), DWORD(SRCCOPY)}) {
+        for (POINT shift : {POINT{1, 0}, POINT{-3, 0}, POINT{9, 1}, POINT{-9, -1}, POINT{0, 2}}) {
+            SCOPED_TRACE(std::to_string(rop) + " by " + std::to_string(shift.x) + "," + std::to_string(shift.y));
+            Canvas canvas(Wide, High, 24);
+            for (int y = 0; y < High; ++y)
+                for (int x = 0; x < Wide; ++x)
+                    SetPixel(canvas, x, y, destAt(x, y));
+            constexpr int X = 10, Y = 2;
+            ASSERT_TRUE(BitBlt(canvas, X + shift.x, Y + shift.y, Width, 2, canvas, X, Y, rop));
+            for (int y = 0; y < High; ++y)
+                for (int x = 0; x < Wide; ++x) {
+                    int sx = x - shift.x, sy = y - shift.y;
+                    bool inside = sx >= X && sx < X + Width && sy >= Y && sy < Y + 2;
+                    COLORREF expected = inside ? mv::gdi::applyRop3(mv::gdi::ropIndex(rop), 0, destAt(sx, sy),
+                                                                    destAt(x, y)) & M
+                                               : destAt(x, y);
+                    ASSERT_EQ(GetPixel(canvas, x, y), expected) << x << "," << y;
+                }
+        }
     }
 }
 
