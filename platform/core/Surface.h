@@ -15,8 +15,10 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/AlignedAllocator.h"
@@ -52,6 +54,16 @@ struct IntRect {
     IntRect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 };
 
+// That the pixels of `area` are black wherever the surface `mask` (by its id, as it was at
+// `maskVersion`) holds `maskValue` at the pixel (dx, dy) further on: what clearing a picture or a
+// background through a mask leaves, so that the next operation of the two knows it without a look.
+struct BlackUnderMask {
+    uint64_t mask = 0, maskVersion = 0;
+    Pixel maskValue = 0;
+    IntRect area;
+    int dx = 0, dy = 0;
+};
+
 class Surface {
 public:
     // The pixels start out as the allocator's zeros, written only for another fill colour: a big
@@ -62,6 +74,27 @@ public:
     {
         if (fill != 0)
             std::fill(pixels_.begin(), pixels_.end(), fill);
+    }
+
+    // A copy is another surface: it takes an id of its own, so that no note confuses the two.
+    Surface(const Surface& other) : Surface(other, nextId()) {}
+    Surface(Surface&& other) noexcept : Surface(std::move(other), nextId()) {}
+    Surface& operator=(const Surface& other)
+    {
+        *this = Surface(other);
+        return *this;
+    }
+    Surface& operator=(Surface&& other) noexcept
+    {
+        width_ = other.width_;
+        height_ = other.height_;
+        bitsPerPixel_ = other.bitsPerPixel_;
+        pixels_ = std::move(other.pixels_);
+        id_ = nextId();
+        version_ = 0;
+        noteTag_ = noteVersion_ = blackUnderVersion_ = 0;
+        blackUnder_ = {};
+        return *this;
     }
 
     int width() const { return width_; }
@@ -89,19 +122,50 @@ public:
     // Whether that was recorded for `tag` and nothing has been written since.
     bool holdsColourSet(uint64_t tag) const { return tag != 0 && noteTag_ == tag && noteVersion_ == version_; }
 
+    // This surface among all surfaces of the process, and how often it has been written: the two
+    // together name its pixels as they are now.
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+    // Records `note` for the pixels as they are now; it is known only until the next write.
+    void noteBlackUnderMask(const BlackUnderMask& note) const
+    {
+        blackUnder_ = note;
+        blackUnderVersion_ = version_ + 1;
+    }
+    const BlackUnderMask* blackUnderMask() const { return blackUnderVersion_ == version_ + 1 ? &blackUnder_ : nullptr; }
+
     // Fills the part of rect that lies on the surface (Surface.cpp, a vectorised loop).
     void fill(const IntRect& rect, Pixel p);
 
 private:
+    Surface(const Surface& other, uint64_t id)
+        : width_(other.width_), height_(other.height_), bitsPerPixel_(other.bitsPerPixel_), pixels_(other.pixels_),
+          id_(id)
+    {
+    }
+    Surface(Surface&& other, uint64_t id)
+        : width_(other.width_), height_(other.height_), bitsPerPixel_(other.bitsPerPixel_),
+          pixels_(std::move(other.pixels_)), id_(id)
+    {
+    }
+    static uint64_t nextId()
+    {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
+    }
+
     int width_;
     int height_;
     int bitsPerPixel_;
     PixelStore pixels_;
+    uint64_t id_ = nextId();
     uint64_t version_ = 0;   // counts mutable accesses
     // The fact last recorded by noteColourSet: a cache of what a scan found, so it may change in
     // a const surface.
     mutable uint64_t noteTag_ = 0;
     mutable uint64_t noteVersion_ = 0;
+    mutable BlackUnderMask blackUnder_;
+    mutable uint64_t blackUnderVersion_ = 0;   // the version it holds for, plus one (0: none)
 };
 
 } // namespace mv::core

@@ -38,7 +38,30 @@ std::optional<BlackWhiteCases> blackWhiteCases(uint8_t t)
         .sourceWhite = notComplement(resultBit(t, 1, 0), resultBit(t, 1, 1)),
         .destBlack = notComplement(resultBit(t, 0, 0), resultBit(t, 1, 0)),
         .destWhite = notComplement(resultBit(t, 0, 1), resultBit(t, 1, 1)),
+        .blackForSourceBlack = !resultBit(t, 0, 0) && !resultBit(t, 0, 1),
+        .blackForSourceWhite = !resultBit(t, 1, 0) && !resultBit(t, 1, 1),
     };
+}
+
+namespace {
+
+bool inside(const core::IntRect& inner, const core::IntRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+} // namespace
+
+bool blackOperandNoted(const core::Surface& from, const core::Surface& out, const core::IntRect& area, int dx, int dy)
+{
+    const core::BlackUnderMask* s = from.blackUnderMask();
+    const core::BlackUnderMask* d = out.blackUnderMask();
+    // A pixel of `out` at p meets the mask at p + d->d, its source pixel at p + (dx, dy) + s->d:
+    // the same mask pixel, which is black or white, so one of the two operands is black there.
+    return s && d && s->mask == d->mask && s->maskVersion == d->maskVersion && s->maskValue != d->maskValue &&
+           d->dx == dx + s->dx && d->dy == dy + s->dy && inside(area, d->area) &&
+           inside(area.translated(dx, dy), s->area);
 }
 
 namespace {

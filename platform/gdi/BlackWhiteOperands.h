@@ -16,16 +16,25 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/Surface.h"
+
 namespace mv::gdi {
 
 // For each operand value, whether an operation whose operand has that value at a pixel gives
 // black, white or the other operand there (not its complement).
 struct BlackWhiteCases {
     bool sourceBlack, sourceWhite, destBlack, destWhite;
+    // Whether the result is black wherever the source is black, or wherever it is white.
+    bool blackForSourceBlack, blackForSourceWhite;
 };
 
 // None for an operation that takes a pattern or does not take both source and destination.
 std::optional<BlackWhiteCases> blackWhiteCases(uint8_t t);
+
+// Whether the notes the two surfaces keep (core::BlackUnderMask) show that every pixel of `area` of
+// `out`, and of `area` moved by (dx, dy) in `from`, has a black operand: one is black where a mask is
+// black, the other where the same mask, as it was then, is white.
+bool blackOperandNoted(const core::Surface& from, const core::Surface& out, const core::IntRect& area, int dx, int dy);
 
 // Whether every pixel of the rows has a source or destination value of one of the cases (rows of
 // n values, each a stride further on).

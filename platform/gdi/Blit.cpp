@@ -99,12 +99,22 @@ bool ranOnColours(uint8_t rop, const core::Surface& from, core::Surface& out, co
     const uint32_t* s = from.row(area.top + dy) + area.left + dx;
     const uint32_t* d = std::as_const(out).row(area.top) + area.left;
     const int n = area.width(), rows = area.height();
-    if (!sourceDecides && !destDecides &&
+    // Black operands noted by the two operations before (a picture and a background cleared through
+    // one mask) decide too.
+    const bool notesDecide = cases->sourceBlack && cases->destBlack && blackOperandNoted(from, out, area, dx, dy);
+    if (!sourceDecides && !destDecides && !notesDecide &&
         !everyPixelBlackWhiteCase(*cases, s, from.width(), d, out.width(), n, rows))
         return false;
     if (!holdsPaletteColours(from, area.translated(dx, dy)) || !holdsPaletteColours(out, area))
         return false;
     ropRows(rop, 0, s, from.width(), out.row(area.top) + area.left, out.width(), n, rows, rawMask(Depth::Rgb888));
+    if (fromKnown == KnownColours::BlackWhite && (cases->blackForSourceBlack || cases->blackForSourceWhite))
+        out.noteBlackUnderMask({.mask = from.id(),
+                                .maskVersion = from.version(),
+                                .maskValue = cases->blackForSourceBlack ? 0u : 0xFFFFFFu,
+                                .area = area,
+                                .dx = dx,
+                                .dy = dy});
     // It wrote black, white and colours of the operands; black and white alone from black and white.
     if (outKnown != KnownColours::Unknown)
         noteColours(out, outKnown == KnownColours::BlackWhite && fromKnown == KnownColours::BlackWhite

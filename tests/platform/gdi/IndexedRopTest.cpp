@@ -128,6 +128,64 @@ TEST_F(IndexedRopTest, EveryOperationActsOnIndexesWhateverTheOperandsAndPalette)
     }
 }
 
+// The picture cleared through a mask, the background cleared through it too, then the picture ORed
+// on: the first two leave a black operand at every pixel of the third, which is then known without
+// a look. Where something between breaks that, the third still acts on indexes.
+TEST_F(IndexedRopTest, AMaskedPictureActsOnIndexesWhereSomethingBetweenBreaksTheMask)
+{
+    useDepth(8);
+    ScreenDC screen;
+    HPALETTE pictures = realize(screen, 30, 30);
+    struct Between {
+        const char* name;
+        bool mask, picture;   // a pixel of the mask flipped after the picture's clearing, a picture pixel set
+        DWORD clear;          // how the picture is cleared through the mask
+        int shift;            // the picture ORed on this far to the right of where the mask went, as
+                              // much narrower
+    };
+    const DWORD underWhite = 0x00220326;
+    for (Between between : {Between{"nothing", false, false, underWhite, 0},
+                            Between{"the mask changed", true, false, underWhite, 0},
+                            Between{"the picture written", false, true, underWhite, 0},
+                            Between{"the picture cleared where the mask is black", false, false, SRCAND, 0},
+                            Between{"another place", false, false, underWhite, 1}}) {
+        SCOPED_TRACE(between.name);
+        Canvas mask(W, H), picture(W, H), back(W + 4, H + 2);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                SetPixel(mask, x, y, x < W / 2 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+                SetPixel(picture, x, y, fills[1].colour(x, y));
+            }
+        for (int y = 0; y < H + 2; ++y)
+            for (int x = 0; x < W + 4; ++x)
+                SetPixel(back, x, y, fills[1].colour(W - x, y + 3));
+        ASSERT_TRUE(BitBlt(picture, 0, 0, W, H, mask, 0, 0, between.clear));
+        if (between.mask)
+            SetPixel(mask, 2, 1, RGB(255, 255, 255));
+        ASSERT_TRUE(BitBlt(back, 1, 1, W, H, mask, 0, 0, SRCAND));
+        if (between.picture)
+            SetPixel(picture, W - 3, 2, fills[1].colour(4, 1));
+        const int x0 = 1 + between.shift;
+        auto s = mv::gdi::surfaceOfBitmap(picture.bitmap), d = mv::gdi::surfaceOfBitmap(back.bitmap);
+        std::vector<Pixel> expected(d->pixels().begin(), d->pixels().end());
+        int colourWouldDiffer = 0;   // pixels where ORing the colours is not what the indexes give
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W - between.shift; ++x) {
+                Pixel& e = expected[size_t(y + 1) * (W + 4) + size_t(x0 + x)];
+                Pixel byColour = s->at(x, y) | e;
+                e = byIndexes(0xEE, s->at(x, y), e);
+                colourWouldDiffer += byColour != e;
+            }
+        if (between.mask || between.picture || between.clear != underWhite || between.shift) {
+            ASSERT_GT(colourWouldDiffer, 0) << "the case shows no fault";
+        }
+        ASSERT_TRUE(BitBlt(back, x0, 1, W - between.shift, H, picture, 0, 0, SRCPAINT));
+        EXPECT_EQ(std::vector<Pixel>(d->pixels().begin(), d->pixels().end()), expected);
+    }
+    SelectPalette(screen, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(pictures);
+}
+
 // A colour written into the surface by a path that keeps no note (here the surface itself) is
 // seen: the transfer does not take the surface for one of palette colours only.
 TEST_F(IndexedRopTest, AWriteThatKeepsNoNoteIsSeen)
