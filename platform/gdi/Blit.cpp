@@ -205,7 +205,7 @@ bool runBlit(const BlitRequest& request)
     if (rawIsPixel(depth) && !plainCopy && (!src || readInPlace)) {
         int first = bottomUp ? area.bottom - 1 : area.top;
         ptrdiff_t step = bottomUp ? -1 : 1;
-        const uint32_t* s = src ? src->surface->row(first + dy) + area.left + dx : nullptr;
+        const uint32_t* s = src ? std::as_const(*src->surface).row(first + dy) + area.left + dx : nullptr;
         ptrdiff_t sStride = src ? step * src->surface->width() : 0;
         ropRows(request.rop, pattern, s, sStride, out.row(first) + area.left, step * out.width(), n, area.height(), mask);
         return true;
@@ -215,7 +215,7 @@ bool runBlit(const BlitRequest& request)
         Pixel* line = out.row(y) + area.left;
         const uint32_t* s = nullptr;
         if (src) {
-            const Pixel* from = src->surface->row(y + dy) + area.left + dx;
+            const Pixel* from = std::as_const(*src->surface).row(y + dy) + area.left + dx;
             if (plainCopy) {
                 std::memmove(line, from, size_t(n) * sizeof(Pixel));
                 continue;
