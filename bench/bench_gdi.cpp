@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "MemoryCanvas.h"
+#include "core/AlignedAllocator.h"
 #include "TempMachine.h"
 
 namespace {
@@ -51,9 +52,12 @@ void BM_BitBltCopyClient(benchmark::State& state)
 BENCHMARK(BM_BitBltCopyClient);
 
 // memcpy of `copies` blocks of the pixel bytes of `pixels` pixels, the yardstick of each transfer.
+// Both blocks start on a cache line, as surface pixels do: where the heap happened to put them
+// apart by a part of a line, memcpy took up to 2.7 times as long, and the yardstick moved with
+// whatever the benchmark binary had allocated before.
 void copyBytes(benchmark::State& state, int pixels, int copies)
 {
-    std::vector<uint32_t> a(size_t(pixels), 1), b(a.size());
+    std::vector<uint32_t, mv::core::AlignedAllocator<uint32_t, 64>> a(size_t(pixels), 1), b(a.size());
     for (auto _ : state) {
         for (int i = 0; i < copies; ++i) {
             std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
