@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/AsciiText.h"
+#include "kernel/FolderChain.h"
 #include "kernel/FolderListings.h"
 #include "kernel/ImageDrives.h"
 #include "kernel/Process.h"
@@ -65,6 +66,12 @@ void appendComponent(std::string& host, std::string_view name)
     host += name;
 }
 
+// The component appendComponent added to a host path that was folderLength long.
+std::string lastComponent(const std::string& host, size_t folderLength)
+{
+    return host.substr(host[folderLength - 1] == '/' ? folderLength : folderLength + 1);
+}
+
 // The entry `name` of the folder whose path host holds, as the host has it now. When there is one,
 // host is left naming it; otherwise host is as it was. The path grows in place, so that a lookup
 // copies no path text for the spellings it tries.
@@ -103,7 +110,8 @@ std::optional<FolderId> folderIdOf(const std::string& dir)
 // order. A kept listing of the folder answers at once; without one the caller's spelling is tried
 // directly, and only a name not found so makes the folder's listing. Where no listing can be kept,
 // the other spellings are tried and the folder is read. The folder's identity comes with it from
-// the component before; a drive's root is looked at only when its listing is needed.
+// the component before, or from the kept chain; a drive's root is looked at only when its listing
+// is needed and the chain does not know it.
 std::optional<Entry> matchEntry(std::string& host, std::optional<FolderId> id, bool isRoot, const std::string& part,
                                 bool& changesApplied)
 {
@@ -112,7 +120,7 @@ std::optional<Entry> matchEntry(std::string& host, std::optional<FolderId> id, b
             return enter(host, *listed);
     if (auto exact = enter(host, part))
         return exact;
-    if (isRoot)
+    if (isRoot && !id)
         id = folderIdOf(host);
     if (id)
         if (auto listed = listedMatch(host, *id, part, true, changesApplied))
@@ -157,6 +165,74 @@ bool resolveOnImage(ResolvedPath& resolved, const DosName& name)
             ++resolved.missing;
         appendComponent(resolved.host, next ? next->name : part);
     }
+    return true;
+}
+
+// The components of the name looked up on a folder drive, into resolved; deepest is the length of
+// the host path up to the last component found, sawLink whether a symbolic link was on the way.
+// The folders on the way come from the kept chain while it knows them (withChain); the last
+// component is always looked at, since callers take its status. A lookup that took kept folders
+// and then missed a component confirms the deepest kept folder with the host: the chain does not
+// follow permissions, and a folder that may no longer be searched must fail the lookup where it
+// would fail without the chain. false when that folder is not as kept: the caller looks again
+// without the chain.
+bool lookUpOnHost(ResolvedPath& resolved, const DosName& name, const Drive& drive, size_t pathLength, bool withChain,
+                  size_t& deepest, bool& sawLink)
+{
+    const std::string& root = drive.host.native();
+    // Room for the components up front, so that the path grows in place without moving.
+    std::string host;
+    host.reserve(root.size() + pathLength + 16);
+    host = root;
+    bool found = true, changesApplied = false;
+    sawLink = false;
+    deepest = host.size();
+    std::optional<FolderId> folder;
+    std::optional<ChainPlace> place;
+    if (withChain && name.parts.size() > 1) {
+        place = chainedRoot(host, changesApplied);
+        if (place)
+            folder = place->id;
+    }
+    std::optional<ChainPlace> deepestKept = place;
+    size_t keptLength = host.size();
+    std::string hostName;
+    for (size_t i = 0; i < name.parts.size(); ++i) {
+        const std::string& part = name.parts[i];
+        bool last = i + 1 == name.parts.size();
+        if (found) {
+            if (auto kept = place && !last ? chainedChild(*place, part, hostName) : std::nullopt) {
+                appendComponent(host, hostName);
+                deepest = keptLength = host.size();
+                place = deepestKept = kept;
+                folder = kept->id;
+                continue;
+            }
+            bool isRoot = host.size() == root.size();
+            size_t folderLength = host.size();
+            if (auto entry = matchEntry(host, folder, isRoot, part, changesApplied)) {
+                deepest = host.size();
+                sawLink = sawLink || entry->isLink;
+                folder = entry->folder;
+                resolved.status = entry->status;
+                if (place && !last && entry->folder && !entry->isLink)
+                    place = keepChild(*place, part, lastComponent(host, folderLength), *entry->folder);
+                else
+                    place.reset();
+                continue;
+            }
+            found = false;
+            resolved.status.reset();
+        }
+        appendComponent(host, part);
+        ++resolved.missing;
+    }
+    if (!found && deepestKept) {
+        struct stat st {};
+        if (lstat(host.substr(0, keptLength).c_str(), &st) != 0 || FolderId{st.st_dev, st.st_ino} != deepestKept->id)
+            return false;
+    }
+    resolved.host = std::move(host);
     return true;
 }
 
@@ -224,30 +300,13 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
         set(PathStatus::Ok);
         return resolved;
     }
-    // Room for the components up front, so that the path grows in place without moving.
-    std::string host;
-    host.reserve(drive->host.native().size() + path.size() + 16);
-    host = drive->host.native();
-    bool found = true, sawLink = false, changesApplied = false;
-    size_t deepest = host.size();   // the length of host up to the last component found
-    std::optional<FolderId> folder;
-    for (const auto& part : name->parts) {
-        if (found) {
-            bool isRoot = host.size() == drive->host.native().size();
-            if (auto entry = matchEntry(host, folder, isRoot, part, changesApplied)) {
-                deepest = host.size();
-                sawLink = sawLink || entry->isLink;
-                folder = entry->folder;
-                resolved.status = entry->status;
-                continue;
-            }
-            found = false;
-            resolved.status.reset();
-        }
-        appendComponent(host, part);
-        ++resolved.missing;
+    size_t deepest = 0;
+    bool sawLink = false;
+    if (!lookUpOnHost(resolved, *name, *drive, path.size(), true, deepest, sawLink)) {
+        resolved = ResolvedPath{};
+        resolved.drive = drive;
+        lookUpOnHost(resolved, *name, *drive, path.size(), false, deepest, sawLink);
     }
-    resolved.host = std::move(host);
     if (sawLink) {
         std::error_code targetError, rootError;
         fs::path target = fs::canonical(resolved.host.substr(0, deepest), targetError);

@@ -15,7 +15,8 @@
  * listing and a path that comes to name another folder never reads the old one's. Only file
  * systems whose every change passes through this host's kernel are kept (not NFS, SMB, FUSE or
  * 9p: another machine's change there raises no notification); elsewhere, and when the host refuses
- * a notification, the caller reads the folder itself.
+ * a notification, the caller reads the folder itself. The notification queue is shared with the
+ * kept folders on the way (FolderChain.h, KeptFolders.h).
  */
 #pragma once
 

@@ -1,13 +1,16 @@
 /*
  * DosPathTest.cpp -- DOS paths through the drive map: case-blind lookup, relative paths against the
  * current drive and per-drive directories, "." and "..", refused names, symbolic links, the way
- * back from host paths, and folder listings kept between lookups that never answer from the past.
+ * back from host paths, and the folder listings and folders on the way kept between lookups, which
+ * never answer from the past.
  */
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -317,4 +320,72 @@ TEST_F(CdMachine, KeptListingsFollowTheFolderAPathNamesNow)
     std::ofstream(set / "Parent.Txt") << "p";
     EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\child.txt"), (set / "Child.Txt").string());
     EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\parent.txt"), (set / "Parent.Txt").string());
+}
+
+// The folders on a path's way are kept between lookups too, from "/" down. Whatever another
+// process does to them between two calls, the next lookup takes the way as it is now: each step
+// leaves a folder at the old place whose names differ from the kept one's (only the new one holds
+// README.TXT), so an answer from the past would name readme.TXT.
+TEST_F(CdMachine, KeptFoldersOnTheWaySeeEveryChangeAtOnce)
+{
+    fs::path drives = cd.parent_path();
+    fs::path outside = m.folder() / "outside";
+    auto makeTree = [](const fs::path& root, bool both) {
+        fs::create_directories(root / "ENU" / "Set1");
+        std::ofstream(root / "ENU" / "Set1" / "readme.TXT") << "r";
+        if (both)
+            std::ofstream(root / "ENU" / "Set1" / "README.TXT") << "R";
+    };
+    auto newFolder = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "readme.TXT") << "r";
+        std::ofstream(folder / "README.TXT") << "R";
+    };
+    const fs::path now = cd / "ENU" / "Set1" / "README.TXT";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string host;
+    } steps[] = {
+        {"a folder on the way swapped with another",
+         [&] {
+             newFolder(cd / "ENU" / "Next");
+             if (renameat2(AT_FDCWD, (cd / "ENU/Next").c_str(), AT_FDCWD, (cd / "ENU/Set1").c_str(), RENAME_EXCHANGE))
+                 _exit(1);
+         },
+         now.string()},
+        {"a folder on the way removed and made again",
+         [&] { fs::remove_all(cd / "ENU"); makeTree(cd, true); }, now.string()},
+        {"the spelling asked for made beside the kept one", [&] { newFolder(cd / "ENU" / "SET1"); },
+         (cd / "ENU/SET1/README.TXT").string()},
+        {"the drive's root moved away and another put in its place",
+         [&] { fs::rename(cd, drives / "e.old"); makeTree(cd, true); }, now.string()},
+        {"the drive's root removed and made again", [&] { fs::remove_all(cd); makeTree(cd, true); }, now.string()},
+        {"a folder above the drive's root moved away and another put in its place",
+         [&] { fs::rename(drives, m.folder() / "drives.old"); makeTree(cd, true); }, now.string()},
+        {"a folder above the drive's root emptied, removed and made again",
+         [&] { fs::remove_all(drives); makeTree(cd, true); }, now.string()},
+        {"a symbolic link put on the way", [&] {
+             newFolder(cd / "ENU" / "Linked");
+             fs::remove_all(cd / "ENU" / "Set1");
+             fs::create_directory_symlink(cd / "ENU" / "Linked", cd / "ENU" / "Set1");
+         },
+         now.string()},
+        {"a symbolic link off the drive put on the way", [&] {
+             newFolder(outside);
+             fs::remove_all(cd / "ENU" / "Set1");
+             fs::create_directory_symlink(outside, cd / "ENU" / "Set1");
+         },
+         "<fail>"},
+    };
+    for (const auto& step : steps) {
+        for (const fs::path& old : {fs::path(cd), drives / "e.old", m.folder() / "drives.old", outside})
+            fs::remove_all(old);
+        makeTree(cd, false);
+        // A few lookups, so that every folder of the way is on the chain.
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(dosToHost("E:\\ENU\\SET1\\README.TXT"), (cd / "ENU/Set1/readme.TXT").string()) << step.what;
+        ASSERT_EQ(inAnotherProcess(step.change), 0) << step.what;
+        EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\README.TXT"), step.host) << step.what;
+    }
 }
