@@ -29,8 +29,9 @@ constexpr size_t kMaxListings = 64;
 constexpr uint32_t kListingEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
 
 // Two entries swapped in one call (RENAME_EXCHANGE) are reported as two moves, the second taking
-// away the name the first brought, just as when one entry is moved there and on again: which of
-// the two it was, only the folder itself can say.
+// away the name the first brought, just as when one entry is moved there and on again at once:
+// which of the two it was, only the folder itself can say. Only a name moved out right after it
+// was moved in is asked about; every other move out takes the name away.
 bool stillThere(int folder, const char* name)
 {
     struct stat st {};
@@ -93,12 +94,15 @@ void KeptFolders::listingChanged(Key kept, uint32_t mask, const char* name)
         dropListing(kept);
     } else if (name) {
         Listing& listing = listings_.at(kept);
-        if (mask & (IN_CREATE | IN_MOVED_TO))
+        bool swappedBack = listing.lastMovedIn == name;
+        listing.lastMovedIn.clear();
+        if (mask & (IN_CREATE | IN_MOVED_TO)) {
             listing.add(name);
-        else if (mask & IN_DELETE)
+            if (mask & IN_MOVED_TO)
+                listing.lastMovedIn = name;
+        } else if ((mask & IN_DELETE) || ((mask & IN_MOVED_FROM) && !(swappedBack && stillThere(listing.handle, name)))) {
             listing.remove(name);
-        else if ((mask & IN_MOVED_FROM) && !stillThere(listing.handle, name))
-            listing.remove(name);
+        }
     }
 }
 

@@ -35,7 +35,8 @@ namespace mv::kernel {
 struct Listing {
     FolderId id;
     int watch = -1;
-    int handle = -1;   // the folder, to ask whether a name moved away is there again
+    int handle = -1;            // the folder, to ask whether a name moved away is there again
+    std::string lastMovedIn;    // the name the folder's last event moved in, if it was such a move
     uint64_t lastUse = 0;
     std::unordered_map<std::string, std::vector<std::string>> byFolded;
 
