@@ -5,6 +5,7 @@
 #include "kernel/FolderChain.h"
 
 #include <fcntl.h>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -61,9 +62,7 @@ bool KeptFolders::startChain()
 {
     if (!openNotify())
         return false;
-    if (mounts_ < 0)
-        mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (mounts_ < 0)
+    if (queues_ < 0 && !openQueues())
         return false;
     int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -77,6 +76,24 @@ bool KeptFolders::startChain()
     top_->id = *id;
     top_->handle = fd;
     chainSize_ = 1;
+    return true;
+}
+
+// The mount table's notice and the change queue, both in one epoll instance.
+bool KeptFolders::openQueues()
+{
+    int mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    int queues = mounts >= 0 ? epoll_create1(EPOLL_CLOEXEC) : -1;
+    epoll_event mountEvents{EPOLLPRI, {.fd = mounts}}, changeEvents{EPOLLIN, {.fd = notify_}};
+    if (queues < 0 || epoll_ctl(queues, EPOLL_CTL_ADD, mounts, &mountEvents) != 0 ||
+        epoll_ctl(queues, EPOLL_CTL_ADD, notify_, &changeEvents) != 0) {
+        for (int fd : {mounts, queues})
+            if (fd >= 0)
+                ::close(fd);
+        return false;
+    }
+    mounts_ = mounts;
+    queues_ = queues;
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "kernel/KeptFolders.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -46,13 +46,20 @@ void KeptFolders::applyChanges()
 {
     if (notify_ < 0)
         return;
-    if (mounts_ >= 0) {
-        // One call asks both queues; the mount table's notice is re-armed by the poll itself.
-        pollfd queues[2] = {{notify_, POLLIN, 0}, {mounts_, POLLPRI, 0}};
-        bool asked = poll(queues, 2, 0) >= 0;
-        if (!asked || (queues[1].revents & (POLLPRI | POLLERR)))
+    if (queues_ >= 0) {
+        // One call asks both queues; the mount table's notice is re-armed by being asked.
+        epoll_event ready[2];
+        int count = epoll_wait(queues_, ready, 2, 0);
+        bool changes = count < 0;
+        if (count < 0)
             forgetChain();
-        if (asked && !(queues[0].revents & POLLIN))
+        for (int i = 0; i < count; ++i) {
+            if (ready[i].data.fd == mounts_)
+                forgetChain();
+            else
+                changes = true;
+        }
+        if (!changes)
             return;
     }
     alignas(inotify_event) char buffer[64 * 1024];
@@ -121,10 +128,10 @@ void KeptFolders::releaseWatch(int watch)
 void KeptFolders::forgetInChild()
 {
     lock_.unlock();
-    for (int fd : {notify_, mounts_})
+    for (int fd : {notify_, mounts_, queues_})
         if (fd >= 0)
             ::close(fd);
-    notify_ = mounts_ = -1;
+    notify_ = mounts_ = queues_ = -1;
     watchUsers_.clear();
     for (auto& [kept, listing] : listings_)
         ::close(listing.handle);

@@ -8,7 +8,7 @@
  * it leads to, so that a lookup need not ask the host for every folder of its path. Both are kept
  * current by one inotify instance, watching each folder once, and the chain also by the mount
  * table's change notice (a mount changes what a name leads to and raises no inotify event).
- * Before kept state answers a lookup, the queues are checked, with one poll for both; every
+ * Before kept state answers a lookup, the queues are checked, with one call for both; every
  * change by any process is queued before the call that made it returns, so nothing kept is ever
  * older than the lookup that uses it.
  */
@@ -99,6 +99,7 @@ private:
 
     // FolderChain.cpp
     bool startChain();
+    bool openQueues();
     std::optional<ChainPlace> placeOf(ChainFolder* folder) const;
     ChainFolder* folderAt(const ChainPlace& place) const;
     ChainFolder* chainedChildLocked(ChainFolder& folder, const std::string& part, std::string& hostName);
@@ -114,7 +115,8 @@ private:
 
     std::mutex lock_;
     int notify_ = -1;
-    int mounts_ = -1;                       // /proc/self/mountinfo, polled for its change notice
+    int mounts_ = -1;                       // /proc/self/mountinfo, for its change notice
+    int queues_ = -1;                       // an epoll instance that waits for both
     std::unordered_map<int, int> watchUsers_;   // watch -> how many kept things use it
 
     uint64_t uses_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -388,4 +389,20 @@ TEST_F(CdMachine, KeptFoldersOnTheWaySeeEveryChangeAtOnce)
         ASSERT_EQ(inAnotherProcess(step.change), 0) << step.what;
         EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\README.TXT"), step.host) << step.what;
     }
+}
+
+// A file system mounted on a folder of the way changes where its name leads without a change to
+// any folder; the mount table's notice says so. Mounting takes a privilege that test runs may lack.
+TEST_F(CdMachine, KeptFoldersOnTheWaySeeMountsAtOnce)
+{
+    fs::path set = cd / "ENU" / "Set1";
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(dosToHost("E:\\ENU\\SET1\\README.TXT"), (set / "readme.TXT").string());
+    if (inAnotherProcess([&] { _exit(mount("mvtest", set.c_str(), "tmpfs", 0, nullptr) == 0 ? 0 : 1); }) != 0)
+        GTEST_SKIP() << "no privilege to mount";
+    std::ofstream(set / "readme.TXT") << "r";
+    std::ofstream(set / "README.TXT") << "R";
+    EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\README.TXT"), (set / "README.TXT").string());
+    ASSERT_EQ(umount2(set.c_str(), MNT_DETACH), 0);
+    EXPECT_EQ(dosToHost("E:\\ENU\\SET1\\README.TXT"), (set / "readme.TXT").string());
 }
