@@ -189,25 +189,20 @@ bool lookUpOnHost(ResolvedPath& resolved, const DosName& name, const Drive& driv
     deepest = host.size();
     std::optional<FolderId> folder;
     std::optional<ChainPlace> place;
+    size_t first = 0;
     if (withChain && name.parts.size() > 1) {
-        place = chainedRoot(host, changesApplied);
+        ChainedWay way = chainedWay(host, name.parts, name.parts.size() - 1, changesApplied);
+        place = way.place;
+        first = way.taken;
         if (place)
             folder = place->id;
     }
-    std::optional<ChainPlace> deepestKept = place;
-    size_t keptLength = host.size();
-    std::string hostName;
-    for (size_t i = 0; i < name.parts.size(); ++i) {
+    const std::optional<ChainPlace> deepestKept = place;
+    const size_t keptLength = deepest = host.size();
+    for (size_t i = first; i < name.parts.size(); ++i) {
         const std::string& part = name.parts[i];
         bool last = i + 1 == name.parts.size();
         if (found) {
-            if (auto kept = place && !last ? chainedChild(*place, part, hostName) : std::nullopt) {
-                appendComponent(host, hostName);
-                deepest = keptLength = host.size();
-                place = deepestKept = kept;
-                folder = kept->id;
-                continue;
-            }
             bool isRoot = host.size() == root.size();
             size_t folderLength = host.size();
             if (auto entry = matchEntry(host, folder, isRoot, part, changesApplied)) {
@@ -228,8 +223,13 @@ bool lookUpOnHost(ResolvedPath& resolved, const DosName& name, const Drive& driv
         ++resolved.missing;
     }
     if (!found && deepestKept) {
+        // The kept part of the path, ended in place for the call.
+        char after = host[keptLength];
+        host[keptLength] = '\0';
         struct stat st {};
-        if (lstat(host.substr(0, keptLength).c_str(), &st) != 0 || FolderId{st.st_dev, st.st_ino} != deepestKept->id)
+        bool asKept = lstat(host.c_str(), &st) == 0 && FolderId{st.st_dev, st.st_ino} == deepestKept->id;
+        host[keptLength] = after;
+        if (!asKept)
             return false;
     }
     resolved.host = std::move(host);

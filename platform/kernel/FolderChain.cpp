@@ -109,31 +109,53 @@ ChainFolder* KeptFolders::folderAt(const ChainPlace& place) const
     return place.generation == generation_ ? static_cast<ChainFolder*>(const_cast<void*>(place.folder)) : nullptr;
 }
 
-std::optional<ChainPlace> KeptFolders::chainedRoot(const std::string& root, bool& changesApplied)
+ChainedWay KeptFolders::chainedWay(std::string& host, const std::vector<std::string>& parts, size_t count,
+                                   bool& changesApplied)
 {
     std::lock_guard guard(lock_);
+    ChainedWay way;
     if (top_)
         applyChangesOnce(changesApplied);
     if (!top_) {
         if (!startChain())
-            return std::nullopt;
+            return way;
         applyChangesOnce(changesApplied);   // the listings' changes queued so far
         if (!top_)
-            return std::nullopt;
+            return way;
     }
+    ChainFolder* at = rootFolder(host);
+    if (!at)
+        return way;
+    for (; way.taken < count; ++way.taken) {
+        const ChainFolder::Child* child = keptChild(*at, parts[way.taken]);
+        if (!child)
+            break;
+        if (host.back() != '/')
+            host += '/';
+        host += child->host;
+        at = child->folder.get();
+    }
+    way.place = placeOf(at);
+    return way;
+}
+
+// The drive's root at the absolute, normal host path root on the chain, from "/" down; nullptr
+// where it cannot be kept.
+ChainFolder* KeptFolders::rootFolder(const std::string& root)
+{
     for (const auto& [path, folder] : roots_)
         if (path == root)
-            return placeOf(folder);
+            return folder;
     ChainFolder* at = top_.get();
     bool retried = false;
     for (size_t start = 1; at && start < root.size();) {
         size_t end = std::min(root.find('/', start), root.size());
         std::string name = root.substr(start, end - start);
-        std::string hostName;
-        ChainFolder* kept = chainedChildLocked(*at, name, hostName);
+        const ChainFolder::Child* kept = keptChild(*at, name);
         // The root's own parent is watched for its names: the root may be empty, and so removed.
         bool isRoot = end == root.size();
-        ChainFolder* next = kept && hostName == name ? kept : bindChild(*at, name, name, std::nullopt, isRoot);
+        ChainFolder* next =
+            kept && kept->host == name ? kept->folder.get() : bindChild(*at, name, name, std::nullopt, isRoot);
         if (!next && !retried && at->parent && removed(*at)) {
             // A folder above the root that was emptied and removed while the chain held it: its
             // watch reports that only once the chain lets go of it. The walk starts again.
@@ -148,28 +170,19 @@ std::optional<ChainPlace> KeptFolders::chainedRoot(const std::string& root, bool
     }
     // A root that cannot be kept is remembered as such too, until the chain changes.
     roots_.emplace_back(root, at);
-    return placeOf(at);
+    return at;
 }
 
-ChainFolder* KeptFolders::chainedChildLocked(ChainFolder& folder, const std::string& part, std::string& hostName)
+// What the folder keeps for part, spelt so.
+const ChainFolder::Child* KeptFolders::keptChild(const ChainFolder& folder, const std::string& part) const
 {
     auto group = folder.children.find(core::asciiLower(part));
     if (group == folder.children.end())
         return nullptr;
     for (const auto& child : group->second)
-        if (child.asked == part) {
-            hostName = child.host;
-            return child.folder.get();
-        }
+        if (child.asked == part)
+            return &child;
     return nullptr;
-}
-
-std::optional<ChainPlace> KeptFolders::chainedChild(const ChainPlace& place, const std::string& part,
-                                                    std::string& hostName)
-{
-    std::lock_guard guard(lock_);
-    ChainFolder* folder = folderAt(place);
-    return placeOf(folder ? chainedChildLocked(*folder, part, hostName) : nullptr);
 }
 
 std::optional<ChainPlace> KeptFolders::keepChild(const ChainPlace& place, const std::string& part,
@@ -334,14 +347,9 @@ void KeptFolders::forgetChain()
     chainMoved();
 }
 
-std::optional<ChainPlace> chainedRoot(const std::string& root, bool& changesApplied)
+ChainedWay chainedWay(std::string& host, const std::vector<std::string>& parts, size_t count, bool& changesApplied)
 {
-    return KeptFolders::instance().chainedRoot(root, changesApplied);
-}
-
-std::optional<ChainPlace> chainedChild(const ChainPlace& place, const std::string& part, std::string& hostName)
-{
-    return KeptFolders::instance().chainedChild(place, part, hostName);
+    return KeptFolders::instance().chainedWay(host, parts, count, changesApplied);
 }
 
 std::optional<ChainPlace> keepChild(const ChainPlace& place, const std::string& part, const std::string& hostName,

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kernel/FolderListings.h"
 
@@ -30,13 +31,16 @@ struct ChainPlace {
     FolderId id;
 };
 
-// The folder at the absolute, normal host path root; nullopt where the chain cannot keep it. The
-// changes queued so far are applied first, unless changesApplied says this lookup has done so.
-std::optional<ChainPlace> chainedRoot(const std::string& root, bool& changesApplied);
+struct ChainedWay {
+    std::optional<ChainPlace> place;   // the deepest kept folder; none where not even the root is kept
+    size_t taken = 0;                  // how many of the parts it took
+};
 
-// The folder that part, spelt so, led to under place when a lookup last took it (its entry's name
-// into hostName); nullopt when the chain keeps no such answer (the caller then looks and keeps).
-std::optional<ChainPlace> chainedChild(const ChainPlace& place, const std::string& part, std::string& hostName);
+// The way from the drive's root at host (an absolute, normal host path) along the first count
+// parts, as far as the chain knows it: the host names of the folders it takes are appended to
+// host. The changes queued so far are applied first, unless changesApplied says this lookup has
+// done so already; a lookup that misses a part looks on its own and may keep what it found.
+ChainedWay chainedWay(std::string& host, const std::vector<std::string>& parts, size_t count, bool& changesApplied);
 
 // Keeps the answer a lookup found for part under place: the entry hostName, the folder child.
 // The place of the child, or nullopt where it cannot be kept.

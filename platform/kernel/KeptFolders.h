@@ -72,8 +72,7 @@ public:
     std::optional<std::string> listedMatch(const std::string& dir, FolderId id, const std::string& part, bool build,
                                            bool& changesApplied);
     // FolderChain.cpp
-    std::optional<ChainPlace> chainedRoot(const std::string& root, bool& changesApplied);
-    std::optional<ChainPlace> chainedChild(const ChainPlace& place, const std::string& part, std::string& hostName);
+    ChainedWay chainedWay(std::string& host, const std::vector<std::string>& parts, size_t count, bool& changesApplied);
     std::optional<ChainPlace> keepChild(const ChainPlace& place, const std::string& part, const std::string& hostName,
                                         FolderId child);
 
@@ -102,7 +101,8 @@ private:
     bool openQueues();
     std::optional<ChainPlace> placeOf(ChainFolder* folder) const;
     ChainFolder* folderAt(const ChainPlace& place) const;
-    ChainFolder* chainedChildLocked(ChainFolder& folder, const std::string& part, std::string& hostName);
+    ChainFolder* rootFolder(const std::string& root);
+    const ChainFolder::Child* keptChild(const ChainFolder& folder, const std::string& part) const;
     ChainFolder* bindChild(ChainFolder& parent, const std::string& asked, const std::string& hostName,
                            std::optional<FolderId> expected, bool parentNames);
     bool watchFolder(ChainFolder& folder, uint32_t events);
