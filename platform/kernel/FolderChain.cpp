@@ -123,6 +123,11 @@ ChainedWay KeptFolders::chainedWay(std::string& host, const std::vector<std::str
         if (!top_)
             return way;
     }
+    if (chainSize_ >= kMaxChainFolders && sweptAt_ != generation_) {
+        // Once a full chain has lost a folder, the folders gone with it may be lying there too.
+        dropRemoved(*top_);
+        sweptAt_ = generation_;
+    }
     ChainFolder* at = rootFolder(host);
     if (!at)
         return way;
@@ -273,6 +278,22 @@ void KeptFolders::chainChanged(ChainFolder& folder, uint32_t mask, const char* n
     } else if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) {
         dropGroup(folder, core::asciiLower(name));
     }
+}
+
+// Takes off the chain the folders below folder that are gone from the host's tree, which their
+// watches do not report while the chain holds them (a folder above a drive's root, removed after
+// the folders below it), so that a full chain makes room for the folders in use.
+void KeptFolders::dropRemoved(ChainFolder& folder)
+{
+    std::vector<ChainFolder*> gone;
+    for (auto& [folded, group] : folder.children)
+        for (auto& child : group)
+            if (removed(*child.folder))
+                gone.push_back(child.folder.get());
+            else
+                dropRemoved(*child.folder);
+    for (ChainFolder* child : gone)
+        dropFolder(*child);
 }
 
 // Takes the folder off the chain, with everything below it.

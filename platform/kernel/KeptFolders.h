@@ -108,6 +108,7 @@ private:
     bool watchFolder(ChainFolder& folder, uint32_t events);
     void chainChanged(ChainFolder& folder, uint32_t mask, const char* name);
     void dropFolder(ChainFolder& folder);
+    void dropRemoved(ChainFolder& folder);
     void dropGroup(ChainFolder& folder, const std::string& folded);
     void dropSubtree(ChainFolder& folder);
     void chainMoved();
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<ChainFolder> top_;      // "/"
     size_t chainSize_ = 0;
     uint64_t generation_ = 1;               // moves on whenever a folder leaves the chain
+    uint64_t sweptAt_ = 0;                  // the generation the chain was last swept of removed folders
     std::unordered_multimap<int, ChainFolder*> chainByWatch_;
     std::vector<std::pair<std::string, ChainFolder*>> roots_;   // drive roots reached this generation
 };
