@@ -159,6 +159,11 @@ ChainFolder* KeptFolders::rootFolder(const std::string& root)
         const ChainFolder::Child* kept = keptChild(*at, name);
         // The root's own parent is watched for its names: the root may be empty, and so removed.
         bool isRoot = end == root.size();
+        if (kept && isRoot && !(at->events & IN_CREATE)) {
+            // Kept on the way to a deeper drive's root, where its parent needed no such watch.
+            dropFolder(*kept->folder);
+            kept = nullptr;
+        }
         ChainFolder* next =
             kept && kept->host == name ? kept->folder.get() : bindChild(*at, name, name, std::nullopt, isRoot);
         if (!next && !retried && at->parent && removed(*at)) {
