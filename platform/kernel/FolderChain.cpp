@@ -117,8 +117,10 @@ ChainedWay KeptFolders::chainedWay(std::string& host, const std::vector<std::str
     if (top_)
         applyChangesOnce(changesApplied);
     if (!top_) {
-        if (!startChain())
+        if (chainRefused_ || !startChain()) {
+            chainRefused_ = true;   // the host will not have it: not asked again at every lookup
             return way;
+        }
         applyChangesOnce(changesApplied);   // the listings' changes queued so far
         if (!top_)
             return way;

@@ -125,6 +125,7 @@ private:
     std::unordered_map<int, Key> listingByWatch_;
 
     std::unique_ptr<ChainFolder> top_;      // "/"
+    bool chainRefused_ = false;             // "/" is not kept here, or the host refused a queue
     size_t chainSize_ = 0;
     uint64_t generation_ = 1;               // moves on whenever a folder leaves the chain
     uint64_t sweptAt_ = 0;                  // the generation the chain was last swept of removed folders
