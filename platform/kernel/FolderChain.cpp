@@ -188,10 +188,7 @@ ChainFolder* KeptFolders::rootFolder(const std::string& root)
 // What the folder keeps for part, spelt so.
 const ChainFolder::Child* KeptFolders::keptChild(const ChainFolder& folder, const std::string& part) const
 {
-    auto group = folder.children.find(core::asciiLower(part));
-    if (group == folder.children.end())
-        return nullptr;
-    for (const auto& child : group->second)
+    for (const auto& child : folder.children)
         if (child.asked == part)
             return &child;
     return nullptr;
@@ -248,7 +245,7 @@ ChainFolder* KeptFolders::bindChild(ChainFolder& parent, const std::string& aske
         }
     }
     ChainFolder* made = folder.get();
-    parent.children[made->folded].push_back({asked, hostName, std::move(folder)});
+    parent.children.push_back({asked, hostName, std::move(folder)});
     return made;
 }
 
@@ -293,12 +290,11 @@ void KeptFolders::chainChanged(ChainFolder& folder, uint32_t mask, const char* n
 void KeptFolders::dropRemoved(ChainFolder& folder)
 {
     std::vector<ChainFolder*> gone;
-    for (auto& [folded, group] : folder.children)
-        for (auto& child : group)
-            if (removed(*child.folder))
-                gone.push_back(child.folder.get());
-            else
-                dropRemoved(*child.folder);
+    for (auto& child : folder.children)
+        if (removed(*child.folder))
+            gone.push_back(child.folder.get());
+        else
+            dropRemoved(*child.folder);
     for (ChainFolder* child : gone)
         dropFolder(*child);
 }
@@ -311,39 +307,33 @@ void KeptFolders::dropFolder(ChainFolder& folder)
         return;
     }
     auto& children = folder.parent->children;
-    auto group = children.find(folder.folded);
-    if (group == children.end())
-        return;
-    auto& entries = group->second;
-    for (auto it = entries.begin(); it != entries.end(); ++it)
+    for (auto it = children.begin(); it != children.end(); ++it)
         if (it->folder.get() == &folder) {
             dropSubtree(folder);
-            entries.erase(it);
-            break;
+            children.erase(it);
+            chainMoved();
+            return;
         }
-    if (entries.empty())
-        children.erase(group);
-    chainMoved();
 }
 
 // Takes off the chain the folders kept under every spelling of one name of the folder.
 void KeptFolders::dropGroup(ChainFolder& folder, const std::string& folded)
 {
-    auto group = folder.children.find(folded);
-    if (group == folder.children.end())
-        return;
-    for (auto& child : group->second)
+    size_t dropped = std::erase_if(folder.children, [&](ChainFolder::Child& child) {
+        if (child.folder->folded != folded)
+            return false;
         dropSubtree(*child.folder);
-    folder.children.erase(group);
-    chainMoved();
+        return true;
+    });
+    if (dropped)
+        chainMoved();
 }
 
 // Releases what the folder and everything below it hold; the caller erases the folder itself.
 void KeptFolders::dropSubtree(ChainFolder& folder)
 {
-    for (auto& [folded, group] : folder.children)
-        for (auto& child : group)
-            dropSubtree(*child.folder);
+    for (auto& child : folder.children)
+        dropSubtree(*child.folder);
     folder.children.clear();
     if (folder.watch >= 0) {
         for (auto [it, end] = chainByWatch_.equal_range(folder.watch); it != end; ++it)

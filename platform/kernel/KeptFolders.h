@@ -57,11 +57,11 @@ struct ChainFolder {
     FolderId id;
     int handle = -1;
     ChainFolder* parent = nullptr;   // none for "/"
-    std::string folded;              // the key of its group in the parent
+    std::string folded;              // the name asked, folded: a change to any entry of that name
+                                     // may change which one the spelling chooses
     int watch = -1;
     uint32_t events = 0;             // what the watch reports
-    // By the folded name: a change to any entry of that name may change which one a spelling chooses.
-    std::unordered_map<std::string, std::vector<Child>> children;
+    std::vector<Child> children;     // a handful: looked through in turn
 };
 
 class KeptFolders {
