@@ -4,14 +4,16 @@
  * A lookup walks from a drive's root to its file, and the host would be asked at every folder of
  * the way what the name leads to. The chain keeps the answer for names that lead to a plain
  * folder: from "/" down to the drive's root, and from there along the names lookups took. It
- * answers only while nothing that could change the answer has happened: every folder of the chain
- * is watched for changes to the names kept in it and to its own permissions, the mount table for
- * any mount, and a folder is added to the chain only after it was found again through its
- * parent's descriptor with the parent's watch already set. Symbolic links are never kept (the
- * lookup follows them, and checks where they lead, as before), nor folders on file systems whose
- * changes this host's kernel does not all see. Where the chain cannot answer, the caller asks the
- * host, as it would without it. The file at the end of a path is always asked for: its size,
- * times and mode are what the caller wants.
+ * answers only while nothing that could change the answer has happened: the folders from the
+ * root's parent down are watched for changes to the names kept in them, the folders above for
+ * their own moves, the mount table for any mount, and a folder joins the chain only once found
+ * again through its parent's descriptor after the watch that reports its change was set. Symbolic
+ * links are never kept (the lookup follows them, and checks where they lead, as before), nor
+ * folders on file systems whose changes this host's kernel does not all see. Permissions are not
+ * followed: a lookup that finds its file has had every folder of the way searched by the host,
+ * and one that misses confirms its kept folders (DosPath.cpp). Where the chain cannot answer, the
+ * caller asks the host, as it would without it. The file at the end of a path is always asked
+ * for: its size, times and mode are what the caller wants.
  */
 #pragma once
 
