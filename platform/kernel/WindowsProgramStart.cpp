@@ -39,18 +39,18 @@ bool isExecutable(const fs::path& file)
     return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
 }
 
-bool wineOnPath()
+} // namespace
+
+std::optional<fs::path> programOnPath(const std::string& name)
 {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");
     std::string folder;
     while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && isExecutable(fs::path(folder) / "wine"))
-            return true;
-    return false;
+        if (!folder.empty() && isExecutable(fs::path(folder) / name))
+            return fs::path(folder) / name;
+    return std::nullopt;
 }
-
-} // namespace
 
 fs::path suiteProgramFolder()
 {
@@ -78,7 +78,7 @@ WindowsProgramPlan planWindowsProgram(const fs::path& file)
         }
     }
     fs::path runner = suiteProgramFolder() / kWineRunner;
-    if (wineOnPath() && isExecutable(runner)) {
+    if (programOnPath("wine") && isExecutable(runner)) {
         plan.kind = WindowsProgramPlan::Kind::Wine;
         plan.executable = runner;
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace mv::kernel {
@@ -31,5 +32,8 @@ WindowsProgramPlan planWindowsProgram(const std::filesystem::path& file);
 // installed programs' folder beside the running executable's (lib/mvsuite beside bin/), else the
 // running executable's own folder (build/bin).
 std::filesystem::path suiteProgramFolder();
+
+// The executable a search of PATH finds first for name, as a shell or posix_spawnp would run it.
+std::optional<std::filesystem::path> programOnPath(const std::string& name);
 
 } // namespace mv::kernel

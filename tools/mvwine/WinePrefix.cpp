@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "core/ArgumentPointers.h"
 #include "core/AsciiText.h"
 #include "kernel/Machine.h"
+#include "kernel/WindowsProgramStart.h"
 
 extern char** environ;
 
@@ -99,19 +99,14 @@ void linkWineFoldersInto(const fs::path& prefixC, const fs::path& machineC)
 // <root>/lib/wine.
 std::optional<fs::path> wineOwnFonts()
 {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    for (size_t start = 0; start <= folders.size();) {
-        size_t end = std::min(folders.find(':', start), folders.size());
-        std::error_code ec;
-        fs::path wine = fs::canonical(fs::path(folders.substr(start, end - start)) / "wine", ec);
-        start = end + 1;
-        if (ec)
-            continue;
-        for (const fs::path& root : {wine.parent_path().parent_path(), wine.parent_path().parent_path().parent_path()})
-            if (fs::is_directory(root / "share/wine/fonts", ec))
-                return root / "share/wine/fonts";
-    }
+    std::optional<fs::path> onPath = kernel::programOnPath("wine");
+    std::error_code ec;
+    fs::path wine = onPath ? fs::canonical(*onPath, ec) : fs::path();
+    if (!onPath || ec)
+        return std::nullopt;
+    for (const fs::path& root : {wine.parent_path().parent_path(), wine.parent_path().parent_path().parent_path()})
+        if (fs::is_directory(root / "share/wine/fonts", ec))
+            return root / "share/wine/fonts";
     return std::nullopt;
 }
 
