@@ -20,6 +20,7 @@ constexpr off_t ClaimBase = off_t(1) << 62;
 // The order puts side by side what the common opens claim together: reading (Reads, Present), reading
 // and writing (Writes, Reads, Present), reading that denies writers (Reads, Present, DeniesWrite).
 enum ClaimByte : off_t { DeniesRead = 0, Writes = 1, Reads = 2, Present = 3, DeniesWrite = 4 };
+constexpr off_t ClaimBytes = 5;
 
 // The claim bytes of a set (bit n for byte n), as runs of neighbouring bytes: one lock call covers
 // a run, so an open makes one or two calls instead of up to five.
@@ -122,15 +123,23 @@ ShareClaim shareClaimOf(unsigned style)
 
 bool claimShare(int fd, const ShareClaim& claim)
 {
+    // An open that denies both reading and writing conflicts with every other open, and every other
+    // open holds a read lock on its Present byte at least: a write lock over all the claim bytes
+    // tests and takes the claim in one step, which the kernel makes atomic. Against an opener in the
+    // middle of its guarded test-and-take, whichever lock comes first wins: the other's test sees
+    // the write lock, or its read locks are refused. Only a descriptor open for writing can take it.
+    if (claim.deniesRead && claim.deniesWrite && claim.writes) {
+        struct flock lock = claimLock(F_WRLCK, 0, ClaimBytes);
+        return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    }
     ClaimGuard guard(fd);
     unsigned conflicts = (claim.reads ? bit(DeniesRead) : 0) | (claim.writes ? bit(DeniesWrite) : 0) |
                          (claim.deniesRead ? bit(Reads) : 0) | (claim.deniesWrite ? bit(Writes) : 0);
     if (othersHold(fd, conflicts))
         return false;
-    // Every open also records that it is there, so that a delete can see the file is in use. An open
-    // that denies both reading and writing conflicts with every other open, which reads or writes,
-    // so the access bytes it holds change no test: it holds all five, which is one lock call (the
-    // loader's scratch files are opened so, write-only).
+    // Every open also records that it is there, so that a delete can see the file is in use. An
+    // exclusive open that only reads conflicts with every other open, which reads or writes, so the
+    // access bytes it holds change no test: it holds all five, which is one lock call.
     bool exclusive = claim.deniesRead && claim.deniesWrite;
     return take(fd, bit(Present) | (claim.reads || exclusive ? bit(Reads) : 0) |
                         (claim.writes || exclusive ? bit(Writes) : 0) | (claim.deniesRead ? bit(DeniesRead) : 0) |

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <new>
 
 #include <windows.h>
 
@@ -273,6 +276,74 @@ TEST_F(Files, SharingHoldsAcrossProcessesAndBlocksDeletion)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     _lclose(h);
     EXPECT_TRUE(DosDeleteFile("C:\\DATA\\HELLO.TXT"));
+}
+
+// Two processes open one file at the same moment, round after round, and each keeps what it got
+// until both have tried. Of two opens that conflict exactly one succeeds: never both (the claims
+// slipped past each other), never neither (a test saw a claim that was not going to be held).
+TEST_F(Files, SharingHoldsWhenTwoProcessesOpenAtOnce)
+{
+    struct Case {
+        UINT first, second;
+        bool conflict;
+    } cases[] = {
+        {OF_WRITE | OF_SHARE_EXCLUSIVE, OF_READWRITE | OF_SHARE_EXCLUSIVE, true},
+        {OF_WRITE | OF_SHARE_EXCLUSIVE, OF_READ, true},
+        {OF_WRITE | OF_SHARE_EXCLUSIVE, OF_WRITE | OF_SHARE_DENY_NONE, true},   // claimed in two runs of bytes
+        {OF_WRITE | OF_SHARE_EXCLUSIVE, OF_READ | OF_SHARE_DENY_WRITE, true},
+        {OF_WRITE | OF_SHARE_EXCLUSIVE, OF_READ | OF_SHARE_EXCLUSIVE, true},    // reads only: no write lock
+        {OF_READ | OF_SHARE_EXCLUSIVE, OF_READWRITE, true},
+        {OF_READ | OF_SHARE_DENY_WRITE, OF_READWRITE, true},
+        {OF_WRITE | OF_SHARE_DENY_READ, OF_READ | OF_SHARE_DENY_WRITE, true},
+        {OF_READ | OF_SHARE_DENY_WRITE, OF_READ | OF_SHARE_DENY_WRITE, false},
+        {OF_READ, OF_READWRITE, false},
+    };
+    constexpr int Rounds = 300;
+    struct Shared {
+        pthread_barrier_t barrier;
+        bool opened[Rounds][2];
+    };
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared{};
+    pthread_barrierattr_t attr;
+    pthread_barrierattr_init(&attr);
+    pthread_barrierattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+    pthread_barrier_init(&shared->barrier, &attr, 2);
+
+    for (const auto& c : cases) {
+        pid_t children[2];
+        for (int side = 0; side < 2; ++side) {
+            children[side] = fork();
+            if (children[side] == 0) {
+                UINT style = side == 0 ? c.first : c.second;
+                for (int round = 0; round < Rounds; ++round) {
+                    pthread_barrier_wait(&shared->barrier);
+                    OFSTRUCT of{};
+                    HFILE h = OpenFile("C:\\DATA\\HELLO.TXT", &of, style);
+                    pthread_barrier_wait(&shared->barrier);   // both have tried: only now does either let go
+                    shared->opened[round][side] = h != HFILE_ERROR;
+                    if (h != HFILE_ERROR)
+                        _lclose(h);
+                }
+                _exit(0);
+            }
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        int both = 0, neither = 0;
+        for (const auto& round : shared->opened) {
+            both += round[0] && round[1];
+            neither += !round[0] && !round[1];
+        }
+        EXPECT_EQ(neither, 0) << std::hex << c.first << " and " << c.second;
+        EXPECT_EQ(both, c.conflict ? 0 : Rounds) << std::hex << c.first << " and " << c.second;
+    }
+    pthread_barrier_destroy(&shared->barrier);
+    munmap(memory, sizeof(Shared));
 }
 
 TEST_F(Files, DeleteModesAndReadOnlyFiles)
