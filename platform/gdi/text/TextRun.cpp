@@ -30,10 +30,12 @@ void paintGlyph(core::Surface& surface, const Glyph& g, int penX, int baseline, 
     int x0 = std::max(0, clip.left - left), x1 = std::min(g.width, clip.right - left);
     int y0 = std::max(0, clip.top - top), y1 = std::min(g.rows, clip.bottom - top);
     for (int y = y0; y < y1; ++y) {
-        core::Pixel* line = surface.row(top + y);
+        core::Pixel* line = surface.row(top + y) + left;
+        const uint8_t* mask = g.ink.data() + static_cast<size_t>(y) * g.width;
+        // Every pixel of the glyph's box is stored, with the ink or with what it held: a select,
+        // which the compiler can make without a jump over the store.
         for (int x = x0; x < x1; ++x)
-            if (g.inked(x, y))
-                line[left + x] = ink;
+            line[x] = mask[x] ? ink : line[x];
     }
 }
 
