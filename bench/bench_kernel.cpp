@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -146,6 +147,23 @@ void BM_CopyHostBaseline(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * CopyBytes);
 }
 BENCHMARK(BM_CopyHostBaseline);
+
+// The loader's transfer block of one plain copy: a zero-filled moveable block of 32010 bytes,
+// locked, its first KiB written as a small file's read writes it, unlocked and freed.
+void BM_GlobalBlockOfACopy(benchmark::State& state)
+{
+    constexpr DWORD BlockBytes = 32010;
+    constexpr size_t SmallFile = 1024;
+    for (auto _ : state) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, BlockBytes);
+        auto* data = static_cast<char*>(GlobalLock(block));
+        std::memset(data, 0x5A, SmallFile);
+        benchmark::DoNotOptimize(data[BlockBytes - 1]);
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+}
+BENCHMARK(BM_GlobalBlockOfACopy);
 
 } // namespace
 
