@@ -31,6 +31,33 @@ enum FieldState {
 
 static int IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+/* A text being collected with its length kept, so that adding a character does not measure the
+ * text again, as AppendChar would at every character. Adding acts as AppendChar does: a text
+ * that fills its size is cut to size - 1, and nothing is added to it. */
+struct Collected {
+    char* text;
+    int size;
+    int length;
+};
+
+static void StartCollecting(struct Collected* collected)
+{
+    collected->length = 0;
+    collected->text[0] = '\0';
+}
+
+static void Collect(struct Collected* collected, char c)
+{
+    if (collected->length >= collected->size) {
+        collected->length = collected->size - 1;
+        collected->text[collected->length] = '\0';
+    }
+    if (collected->length < collected->size - 1) {
+        collected->text[collected->length++] = c;
+        collected->text[collected->length] = '\0';
+    }
+}
+
 /* The next character of the text; the position never moves past the terminator. */
 static char ReadChar(LPCSTR* p)
 {
@@ -42,8 +69,8 @@ static char ReadChar(LPCSTR* p)
 
 LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD flags, MacroLookup lookup)
 {
-    char field[FIELD_BUFFER];
-    char name[MACRO_NAME_BUFFER];
+    char fieldText[FIELD_BUFFER];
+    char nameText[MACRO_NAME_BUFFER];
     char result[MACRO_RESULT_BUFFER];
 
     if (!text || !out || size <= 0)
@@ -59,14 +86,16 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
     int endAfterExpand = 0;
     LPCSTR p = text;
     char c = '\0';
-    field[0] = '\0';
-    name[0] = '\0';
+    struct Collected field = {fieldText, appendSize, 0};
+    struct Collected name = {nameText, MACRO_NAME_BUFFER, 0};
+    StartCollecting(&field);
+    StartCollecting(&name);
     enum FieldState state = FIELD_START;
 
     while (state != FINISH) {
         switch (state) {
         case FIELD_START:
-            field[0] = '\0';
+            StartCollecting(&field);
             /* The first character of a field is read like one after blanks. */
             [[fallthrough]];
         case BLANK_SKIPPING:
@@ -76,14 +105,14 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             else if (IsBlank(c))
                 state = BLANK_SKIPPING;
             else if (c == '$' && (flags & FIELD_MACROS)) {
-                name[0] = '\0';
+                StartCollecting(&name);
                 state = MACRO_NAME;
             } else if (c == ',' && (flags & FIELD_COMMAS))
                 state = SEPARATOR;
             else if (c == '^' && (flags & FIELD_ESCAPE))
                 state = ESCAPE;
             else {
-                AppendChar(field, appendSize, c);
+                Collect(&field, c);
                 state = IN_FIELD;
             }
             break;
@@ -95,12 +124,12 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             else if (c == '^' && (flags & FIELD_ESCAPE))
                 state = ESCAPE;
             else if (c == '$' && (flags & FIELD_MACROS)) {
-                name[0] = '\0';
+                StartCollecting(&name);
                 state = MACRO_NAME;
             } else if (c == ',' && (flags & FIELD_COMMAS))
                 state = SEPARATOR;
             else
-                AppendChar(field, appendSize, c);
+                Collect(&field, c);
             break;
 
         case ESCAPE:
@@ -108,7 +137,7 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             if (c == '\0') {
                 state = END_OF_TEXT;
             } else {
-                AppendChar(field, appendSize, c);
+                Collect(&field, c);
                 state = IN_FIELD;
             }
             break;
@@ -128,7 +157,7 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
             } else if (c == '^')
                 state = NAME_ESCAPE;
             else
-                AppendChar(name, MACRO_NAME_BUFFER, c);
+                Collect(&name, c);
             break;
 
         case NAME_ESCAPE:
@@ -137,16 +166,18 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
                 /* The unfinished macro is dropped. */
                 state = END_OF_TEXT;
             } else {
-                AppendChar(name, MACRO_NAME_BUFFER, c);
+                Collect(&name, c);
                 state = MACRO_NAME;
             }
             break;
 
         case EXPAND:
             result[0] = '\0';
-            ExpandMacro(context, name, result, MACRO_RESULT_BUFFER, lookup);
-            AppendBounded(field, FIELD_BUFFER, result, 0);
-            name[0] = '\0';
+            ExpandMacro(context, name.text, result, MACRO_RESULT_BUFFER, lookup);
+            /* A macro's result may take the field beyond the caller's size. */
+            AppendBounded(field.text, FIELD_BUFFER, result, 0);
+            field.length = lstrlen(field.text);
+            StartCollecting(&name);
             state = endAfterExpand ? END_OF_TEXT : IN_FIELD;
             break;
 
@@ -161,9 +192,9 @@ LPSTR ExtractField(LPVOID context, LPCSTR text, int n, LPSTR out, int size, WORD
     }
 
     if (counter != n)
-        field[0] = '\0';
+        StartCollecting(&field);
     out[0] = '\0';
-    AppendBounded(out, size, field, 0);
+    AppendBounded(out, size, field.text, 0);
     return out;
 }
 
