@@ -243,6 +243,10 @@ TEST_F(Files, CreateNewFileTakesOnlyAFreeName)
     OFSTRUCT of{};
     EXPECT_EQ(OpenFile("C:\\DATA\\NEW.TMP", &of, OF_READ), HFILE_ERROR);
     EXPECT_EQ(of.nErrCode, 32);
+    // The exclusive claim counts as an open for the services that refuse a file in use.
+    EXPECT_FALSE(DosDeleteFile("C:\\DATA\\NEW.TMP"));
+    EXPECT_FALSE(DosRenameFile("C:\\DATA\\NEW.TMP", "C:\\DATA\\OTHER.TMP"));
+    EXPECT_FALSE(m.exists("C:\\DATA\\OTHER.TMP"));
     EXPECT_EQ(_lwrite(made, "new", 3), 3u);
     char back[4] = {};
     EXPECT_EQ(_lread(made, back, 3), static_cast<UINT>(HFILE_ERROR));   // opened for writing only
