@@ -54,7 +54,7 @@ bool profileHostPath(const char* dosName, std::string& hostPath, std::optional<s
     auto resolved = kernel::resolveDosPath(profileDosPath(dosName));
     if (!resolved || resolved->host.size() >= kHostPathSize)
         return false;
-    hostPath = resolved->host;
+    hostPath = std::move(resolved->host);
     if (seen)
         *seen = resolved->status;
     return true;
