@@ -5,9 +5,9 @@
  *
  * All three answer 1 or 0 and show nothing. Expansion runs through two static 4096-byte buffers
  * shared by every expansion; the plain copy moves its data through one global block per copy.
- * Both write a scratch file beside the target and give it the target's name only when it is
- * whole (scratch.cpp), then give it the source's date and time; a failure leaves an earlier
- * target as it was and no scratch file behind.
+ * Both write a scratch file beside the target, give it the source's date and time, and give it
+ * the target's name only when it is whole (scratch.cpp), so the target appears complete and
+ * dated at once; a failure leaves an earlier target as it was and no scratch file behind.
  */
 #include "kodalo.h"
 
@@ -63,13 +63,20 @@ int InstallEntry(LPCSTR name, int compressed, int fromParent)
     return CopyPlainFile(source, target, FALSE);
 }
 
-/* Gives the complete scratch file the target's name, then the source's date and time. */
+/* Gives the complete scratch file the source's date and time, then the target's name. */
 static int PlaceWithDate(LPCSTR scratch, LPCSTR source, LPCSTR target)
 {
-    if (!PutScratchInPlace(scratch, target))
-        return 0;
-    CopyFileTime(source, target);
-    return 1;
+    CopyFileTime(source, scratch);
+    return PutScratchInPlace(scratch, target);
+}
+
+/* The plain copy dates its scratch file through the two handles it already holds: the same
+ * carrying over as CopyFileTime's, without opening both files again. */
+static void CopyHandleTime(HFILE source, HFILE scratch)
+{
+    WORD date, time;
+    if (DosGetFileTime(source, &date, &time))
+        DosSetFileTime(scratch, date, time);
 }
 
 /* Writes what inflate put into OutputBuffer and makes the whole buffer free again; 0 when the
@@ -204,6 +211,8 @@ int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
         return 0;
     }
     int copied = CopyThroughBlock(in, out);
+    if (copied)
+        CopyHandleTime(in, out);
     /* A file whose closing fails may have lost what was written last. */
     _lclose(in);
     if (_lclose(out) == HFILE_ERROR)
@@ -212,5 +221,5 @@ int CopyPlainFile(LPCSTR source, LPCSTR target, int keep)
         RemoveFile(scratch);
         return 0;
     }
-    return PlaceWithDate(scratch, source, target);
+    return PutScratchInPlace(scratch, target);
 }
