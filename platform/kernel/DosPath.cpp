@@ -117,14 +117,14 @@ std::optional<Entry> matchEntry(std::string& host, std::optional<FolderId> id, b
 {
     if (id && !isRoot)
         if (auto listed = listedMatch(host, *id, part, false, changesApplied))
-            return enter(host, *listed);
+            return enter(host, listed->name);
     if (auto exact = enter(host, part))
         return exact;
     if (isRoot && !id)
         id = folderIdOf(host);
     if (id)
         if (auto listed = listedMatch(host, *id, part, true, changesApplied))
-            return enter(host, *listed);
+            return enter(host, listed->name);
     for (const std::string& spelling : {core::asciiUpper(part), core::asciiLower(part)})
         if (auto entry = enter(host, spelling))
             return entry;

@@ -40,39 +40,8 @@ bool stillThere(int folder, const char* name)
 
 } // namespace
 
-void Listing::add(const std::string& name)
-{
-    auto& spellings = byFolded[core::asciiLower(name)];
-    if (std::find(spellings.begin(), spellings.end(), name) == spellings.end())
-        spellings.push_back(name);
-}
-
-void Listing::remove(const std::string& name)
-{
-    auto it = byFolded.find(core::asciiLower(name));
-    if (it == byFolded.end())
-        return;
-    std::erase(it->second, name);
-    if (it->second.empty())
-        byFolded.erase(it);
-}
-
-std::string Listing::match(const std::string& part) const
-{
-    auto it = byFolded.find(core::asciiLower(part));
-    if (it == byFolded.end())
-        return {};
-    const auto& spellings = it->second;
-    if (spellings.size() == 1)
-        return spellings.front();   // the only entry of that name, whatever its spelling
-    for (const std::string& preferred : {part, core::asciiUpper(part), core::asciiLower(part)})
-        if (std::find(spellings.begin(), spellings.end(), preferred) != spellings.end())
-            return preferred;
-    return *std::min_element(spellings.begin(), spellings.end());
-}
-
-std::optional<std::string> KeptFolders::listedMatch(const std::string& dir, FolderId id, const std::string& part,
-                                                    bool build, bool& changesApplied)
+std::optional<ListedName> KeptFolders::listedMatch(const std::string& dir, FolderId id, const std::string& part,
+                                                   bool build, bool& changesApplied)
 {
     std::lock_guard guard(lock_);
     if (listings_.empty() && !build)
@@ -85,7 +54,8 @@ std::optional<std::string> KeptFolders::listedMatch(const std::string& dir, Fold
         it = listings_.find(key(id));
     }
     it->second.lastUse = ++uses_;
-    return it->second.match(part);
+    const ListedName* found = it->second.names.match(part);
+    return found ? *found : ListedName{};
 }
 
 void KeptFolders::listingChanged(Key kept, uint32_t mask, const char* name)
@@ -97,11 +67,12 @@ void KeptFolders::listingChanged(Key kept, uint32_t mask, const char* name)
         bool swappedBack = listing.lastMovedIn == name;
         listing.lastMovedIn.clear();
         if (mask & (IN_CREATE | IN_MOVED_TO)) {
-            listing.add(name);
+            // An event tells a folder from the rest, not a file from a link or a pipe.
+            listing.names.add(name, (mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
             if (mask & IN_MOVED_TO)
                 listing.lastMovedIn = name;
         } else if ((mask & IN_DELETE) || ((mask & IN_MOVED_FROM) && !(swappedBack && stillThere(listing.handle, name)))) {
-            listing.remove(name);
+            listing.names.remove(name);
         }
     }
 }
@@ -142,7 +113,7 @@ bool KeptFolders::readListing(const std::string& dir, FolderId id)
     while (dirent* entry = readdir(folder)) {
         std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            listing.add(std::string(name));
+            listing.names.add(name, entry->d_type);
     }
     closedir(folder);
     listingByWatch_[watch] = key(id);
@@ -175,8 +146,8 @@ void KeptFolders::forgetListings()
         dropListing(listings_.begin()->first);
 }
 
-std::optional<std::string> listedMatch(const std::string& dir, FolderId id, const std::string& part, bool build,
-                                       bool& changesApplied)
+std::optional<ListedName> listedMatch(const std::string& dir, FolderId id, const std::string& part, bool build,
+                                      bool& changesApplied)
 {
     return KeptFolders::instance().listedMatch(dir, id, part, build, changesApplied);
 }

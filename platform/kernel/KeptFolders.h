@@ -28,22 +28,18 @@
 
 #include "kernel/FolderChain.h"
 #include "kernel/FolderListings.h"
+#include "kernel/ListedNames.h"
 
 namespace mv::kernel {
 
-// The names of one folder: for each name folded to lower case, every entry spelled so.
+// The names of one folder, kept current by its watch.
 struct Listing {
     FolderId id;
     int watch = -1;
     int handle = -1;            // the folder, to ask whether a name moved away is there again
     std::string lastMovedIn;    // the name the folder's last event moved in, if it was such a move
     uint64_t lastUse = 0;
-    std::unordered_map<std::string, std::vector<std::string>> byFolded;
-
-    void add(const std::string& name);
-    void remove(const std::string& name);
-    // The entry part names: its own spelling, all upper case, all lower case, then the first.
-    std::string match(const std::string& part) const;
+    ListedNames names;
 };
 
 // A folder on the chain, reached from its parent by one name. The descriptor is the folder itself
@@ -69,8 +65,8 @@ public:
     static KeptFolders& instance();
 
     // FolderListings.cpp
-    std::optional<std::string> listedMatch(const std::string& dir, FolderId id, const std::string& part, bool build,
-                                           bool& changesApplied);
+    std::optional<ListedName> listedMatch(const std::string& dir, FolderId id, const std::string& part, bool build,
+                                          bool& changesApplied);
     // FolderChain.cpp
     ChainedWay chainedWay(std::string& host, const std::vector<std::string>& parts, size_t count, bool& changesApplied);
     std::optional<ChainPlace> keepChild(const ChainPlace& place, const std::string& part, const std::string& hostName,

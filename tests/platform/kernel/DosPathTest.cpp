@@ -6,6 +6,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -15,12 +16,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 
 #include <mvplatform.h>
 
 #include "TempMachine.h"
 #include "core/AsciiText.h"
 #include "kernel/DosPathText.h"
+#include "kernel/ListedNames.h"
 #include "kernel/Process.h"
 
 namespace fs = std::filesystem;
@@ -240,6 +244,54 @@ TEST(DosPathText, JoinsWithOneBackslash)
     EXPECT_EQ(DosPathText("C:\\").joined("A.EXE").text(), "C:\\A.EXE");
     EXPECT_EQ(DosPathText("E:").joined("A.EXE").text(), "E:A.EXE") << "the current directory of E:";
     EXPECT_EQ(DosPathText("").joined("A.EXE").text(), "A.EXE");
+}
+
+// The table of a kept listing against a plain model of it, through adds and removals of names
+// that collide in case (groups of spellings) and in the table (long runs of probes, emptied from
+// their middle), while it grows: every name, listed or not, is answered as the model says.
+TEST(ListedNames, AnswersAsTheFolderHoldsThroughEveryChange)
+{
+    std::vector<std::string> pool;
+    for (int i = 0; i < 600; ++i)
+        for (const char* spelling : {"file%03d.dat", "FILE%03d.DAT", "File%03d.Dat"}) {
+            char name[16];
+            std::snprintf(name, sizeof name, spelling, i);
+            pool.push_back(name);
+        }
+    mv::kernel::ListedNames table;
+    std::map<std::string, std::set<std::string>> model;   // folded name -> spellings
+    auto expected = [&](const std::string& part) -> std::string {
+        auto group = model.find(mv::core::asciiLower(part));
+        if (group == model.end() || group->second.empty())
+            return "";
+        const auto& spellings = group->second;
+        if (spellings.size() == 1)
+            return *spellings.begin();
+        for (const std::string& preferred : {part, mv::core::asciiUpper(part), mv::core::asciiLower(part)})
+            if (spellings.count(preferred))
+                return preferred;
+        return *spellings.begin();
+    };
+    std::srand(7);
+    for (int step = 0; step < 20000; ++step) {
+        const std::string& name = pool[std::rand() % (step < 4000 ? 300 : pool.size())];
+        if (std::rand() % 3 == 0) {
+            table.remove(name);
+            model[mv::core::asciiLower(name)].erase(name);
+        } else {
+            table.add(name, DT_REG);
+            model[mv::core::asciiLower(name)].insert(name);
+        }
+        if (step % 1000 != 999)
+            continue;
+        for (const std::string& part : {std::string("fIlE123.dAt"), std::string("nothing.txt")})
+            pool.push_back(part);
+        for (const std::string& part : pool) {
+            const mv::kernel::ListedName* found = table.match(part);
+            ASSERT_EQ(found ? found->name : "", expected(part)) << part << " at step " << step;
+        }
+        pool.resize(pool.size() - 2);
+    }
 }
 
 namespace {
