@@ -174,10 +174,10 @@ bool resolveOnImage(ResolvedPath& resolved, const DosName& name)
 // component is always looked at, since callers take its status. A lookup that took kept folders
 // and then missed a component confirms the deepest kept folder with the host: the chain does not
 // follow permissions, and a folder that may no longer be searched must fail the lookup where it
-// would fail without the chain. false when that folder is not as kept: the caller looks again
-// without the chain.
+// would fail without the chain, unless the caller's next call walks the way itself (next). false
+// when that folder is not as kept: the caller looks again without the chain.
 bool lookUpOnHost(ResolvedPath& resolved, const DosName& name, const Drive& drive, size_t pathLength, bool withChain,
-                  size_t& deepest, bool& sawLink)
+                  LastStep next, size_t& deepest, bool& sawLink)
 {
     const std::string& root = drive.host.native();
     // Room for the components up front, so that the path grows in place without moving.
@@ -222,7 +222,7 @@ bool lookUpOnHost(ResolvedPath& resolved, const DosName& name, const Drive& driv
         appendComponent(host, part);
         ++resolved.missing;
     }
-    if (!found && deepestKept) {
+    if (!found && deepestKept && next != LastStep::Creates) {
         // The kept part of the path, ended in place for the call.
         char after = host[keptLength];
         host[keptLength] = '\0';
@@ -272,7 +272,7 @@ std::optional<DosName> fullDosName(std::string_view path)
     return name;
 }
 
-std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status)
+std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status, LastStep next)
 {
     auto set = [&](PathStatus s) {
         if (status)
@@ -302,10 +302,10 @@ std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* st
     }
     size_t deepest = 0;
     bool sawLink = false;
-    if (!lookUpOnHost(resolved, *name, *drive, path.size(), true, deepest, sawLink)) {
+    if (!lookUpOnHost(resolved, *name, *drive, path.size(), true, next, deepest, sawLink)) {
         resolved = ResolvedPath{};
         resolved.drive = drive;
-        lookUpOnHost(resolved, *name, *drive, path.size(), false, deepest, sawLink);
+        lookUpOnHost(resolved, *name, *drive, path.size(), false, next, deepest, sawLink);
     }
     if (sawLink) {
         std::error_code targetError, rootError;

@@ -66,7 +66,18 @@ struct ResolvedPath {
     std::optional<struct stat> status;
 };
 
-std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status = nullptr);
+// What the caller does with the host path of the last component right after the lookup: a call
+// that walks the same way tells it what the lookup would otherwise ask the host for first.
+enum class LastStep {
+    Nothing,       // every answer of the lookup is the host's
+    // An entry is made there (an exclusive creation, a rename to it). A miss among kept folders is
+    // not confirmed with the host: the caller's own call walks the same folders, and fails wherever
+    // the confirmation would have found the way closed and the miss longer.
+    Creates,
+};
+
+std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status = nullptr,
+                                           LastStep next = LastStep::Nothing);
 
 // Whether the host path lies in root or below it (both absolute and normal).
 bool liesWithin(const std::filesystem::path& path, const std::filesystem::path& root);

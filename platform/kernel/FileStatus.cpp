@@ -132,7 +132,7 @@ BOOL WINAPI DosRenameFile(LPCSTR lpOldPath, LPCSTR lpNewPath)
     if (!lpNewPath || hasWildcard(lpNewPath))
         return FALSE;
     // The new name must be free, in a directory that exists, on the same drive.
-    auto to = resolveDosPath(lpNewPath);
+    auto to = resolveDosPath(lpNewPath, nullptr, LastStep::Creates);
     if (!to || to->missing != 1 || to->drive != from->drive)
         return FALSE;
     if (::renameat2(AT_FDCWD, from->host.c_str(), AT_FDCWD, to->host.c_str(), RENAME_NOREPLACE) != 0)

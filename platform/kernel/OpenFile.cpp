@@ -187,7 +187,7 @@ HFILE WINAPI DosCreateNewFile(LPCSTR lpPath, UINT wStyle)
 {
     if (!lpPath || hasWildcard(lpPath))
         return HFILE_ERROR;
-    auto path = resolveDosPath(lpPath);
+    auto path = resolveDosPath(lpPath, nullptr, LastStep::Creates);
     // A free name in a directory that exists (the case-blind lookup has found no file of any
     // spelling), on a drive that takes new files; O_EXCL refuses a name taken since.
     if (!path || path->missing != 1 || path->image || onReadOnlyMedium(*path))

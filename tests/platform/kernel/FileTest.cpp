@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <new>
 
 #include <windows.h>
@@ -402,6 +403,55 @@ TEST_F(Files, RenameTakesOnlyAFreeNameOnTheSameDrive)
     ASSERT_TRUE(DosRenameFile("C:\\DATA\\SETUP.TMP", "C:\\DATA\\SETUP.EXE"));
     EXPECT_EQ(fs::status(m.hostPath("C:\\DATA\\SETUP.EXE")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+}
+
+// A new name in a folder the lookups keep (as the loader's TEMP is) is made in the folder the path
+// names now, whatever another process did to it since the last call: an answer kept from the old
+// folder would let a name be taken twice, or be made in a folder that is gone.
+TEST_F(Files, NewNamesGoWhereThePathLeadsNow)
+{
+    fs::path temp = m.hostPath("C:\\TEMP");
+    fs::path old = temp.parent_path() / "OLD";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool made;
+    } steps[] = {
+        {"replaced by a folder that holds both names",
+         [&] {
+             fs::rename(temp, old);
+             fs::create_directory(temp);
+             std::ofstream(temp / "NEW.TMP") << "n";
+             std::ofstream(temp / "Next.Tmp") << "n";
+         },
+         false},
+        {"removed", [&] { fs::remove_all(temp); }, false},
+        {"removed and made again", [&] { fs::remove_all(temp); fs::create_directory(temp); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        fs::remove_all(temp);
+        fs::remove_all(old);
+        fs::create_directory(temp);
+        std::ofstream(temp / "Kept.Tmp") << "k";
+        m.writeFile("C:\\DATA\\MOVE.TXT", "m");
+        for (int i = 0; i < 4; ++i)   // TEMP on the kept chain, its names listed
+            ASSERT_TRUE(DosGetFileStatus("C:\\TEMP\\KEPT.TMP", nullptr));
+        pid_t child = fork();
+        if (child == 0) {
+            step.change();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        HFILE made = DosCreateNewFile("C:\\TEMP\\new.tmp", OF_READWRITE);
+        EXPECT_EQ(made != HFILE_ERROR, step.made);
+        if (made != HFILE_ERROR)
+            _lclose(made);
+        EXPECT_EQ(DosRenameFile("C:\\DATA\\MOVE.TXT", "C:\\TEMP\\next.tmp") != 0, step.made);
+        EXPECT_EQ(fs::exists(temp / "new.tmp"), step.made);
+        EXPECT_EQ(fs::exists(temp / "next.tmp"), step.made);
+    }
 }
 
 TEST_F(Files, StatusAttributesAndDates)
