@@ -4,6 +4,7 @@
  */
 #include "kernel/DosPath.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -56,6 +57,7 @@ struct Entry {
     bool isLink = false;
     std::optional<struct stat> status;   // links followed; none for a dangling link
     std::optional<FolderId> folder;      // the directory it leads to
+    bool unasked = false;                // a listed plain file the host was not asked for
 };
 
 // Appends a component to a host path kept as text (cheaper than fs::path in the lookup loop).
@@ -96,6 +98,18 @@ std::optional<Entry> enter(std::string& host, std::string_view name)
     return entry;
 }
 
+// The entry a kept listing named: a plain file is left unasked where the caller opens it itself
+// (mayLeaveFile); everything else is entered.
+std::optional<Entry> enterListed(std::string& host, const ListedName& listed, bool mayLeaveFile)
+{
+    if (!mayLeaveFile || listed.type != DT_REG || listed.name.empty())
+        return enter(host, listed.name);
+    appendComponent(host, listed.name);
+    Entry entry;
+    entry.unasked = true;
+    return entry;
+}
+
 std::optional<FolderId> folderIdOf(const std::string& dir)
 {
     struct stat st {};
@@ -113,18 +127,18 @@ std::optional<FolderId> folderIdOf(const std::string& dir)
 // the component before, or from the kept chain; a drive's root is looked at only when its listing
 // is needed and the chain does not know it.
 std::optional<Entry> matchEntry(std::string& host, std::optional<FolderId> id, bool isRoot, const std::string& part,
-                                bool& changesApplied)
+                                bool mayLeaveFile, bool& changesApplied)
 {
     if (id && !isRoot)
         if (auto listed = listedMatch(host, *id, part, false, changesApplied))
-            return enter(host, listed->name);
+            return enterListed(host, *listed, mayLeaveFile);
     if (auto exact = enter(host, part))
         return exact;
     if (isRoot && !id)
         id = folderIdOf(host);
     if (id)
         if (auto listed = listedMatch(host, *id, part, true, changesApplied))
-            return enter(host, listed->name);
+            return enterListed(host, *listed, mayLeaveFile);
     for (const std::string& spelling : {core::asciiUpper(part), core::asciiLower(part)})
         if (auto entry = enter(host, spelling))
             return entry;
@@ -171,7 +185,8 @@ bool resolveOnImage(ResolvedPath& resolved, const DosName& name)
 // The components of the name looked up on a folder drive, into resolved; deepest is the length of
 // the host path up to the last component found, sawLink whether a symbolic link was on the way.
 // The folders on the way come from the kept chain while it knows them (withChain); the last
-// component is always looked at, since callers take its status. A lookup that took kept folders
+// component is always looked at, since callers take its status, unless the caller opens a listed
+// plain file itself (next). A lookup that took kept folders
 // and then missed a component confirms the deepest kept folder with the host: the chain does not
 // follow permissions, and a folder that may no longer be searched must fail the lookup where it
 // would fail without the chain, unless the caller's next call walks the way itself (next). false
@@ -205,11 +220,13 @@ bool lookUpOnHost(ResolvedPath& resolved, const DosName& name, const Drive& driv
         if (found) {
             bool isRoot = host.size() == root.size();
             size_t folderLength = host.size();
-            if (auto entry = matchEntry(host, folder, isRoot, part, changesApplied)) {
+            bool mayLeaveFile = last && next == LastStep::OpensToRead;
+            if (auto entry = matchEntry(host, folder, isRoot, part, mayLeaveFile, changesApplied)) {
                 deepest = host.size();
                 sawLink = sawLink || entry->isLink;
                 folder = entry->folder;
                 resolved.status = entry->status;
+                resolved.fileUnasked = entry->unasked;
                 if (place && !last && entry->folder && !entry->isLink)
                     place = keepChild(*place, part, lastComponent(host, folderLength), *entry->folder);
                 else

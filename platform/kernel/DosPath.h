@@ -64,6 +64,9 @@ struct ResolvedPath {
     // What the lookup saw of the host entry, links followed; none for a root, a missing name or a
     // dangling link. Callers take it instead of asking the host again.
     std::optional<struct stat> status;
+    // The file at the end was named by a kept listing as a plain file and not asked for (see
+    // LastStep::OpensToRead): status is none, and the caller's open says what is there.
+    bool fileUnasked = false;
 };
 
 // What the caller does with the host path of the last component right after the lookup: a call
@@ -74,6 +77,10 @@ enum class LastStep {
     // not confirmed with the host: the caller's own call walks the same folders, and fails wherever
     // the confirmation would have found the way closed and the miss longer.
     Creates,
+    // The file is opened for reading with O_NOFOLLOW and judged by its descriptor. A name a kept
+    // listing read as a plain file is not asked for (fileUnasked); where that open fails, the
+    // caller looks again with LastStep::Nothing, so that every failure is the host's answer.
+    OpensToRead,
 };
 
 std::optional<ResolvedPath> resolveDosPath(std::string_view path, PathStatus* status = nullptr,

@@ -13,7 +13,8 @@
  * followed: a lookup that finds its file has had every folder of the way searched by the host,
  * and one that misses confirms its kept folders (DosPath.cpp). Where the chain cannot answer, the
  * caller asks the host, as it would without it. The file at the end of a path is always asked
- * for: its size, times and mode are what the caller wants.
+ * for, by the lookup or by the caller's own open (DosPath.h, LastStep): its size, times and mode
+ * are what the caller wants.
  */
 #pragma once
 

@@ -40,8 +40,9 @@ void KeptFolders::applyChangesOnce(bool& changesApplied)
     changesApplied = true;
 }
 
-// Applies every queued change; a lost queue (overflow) forgets everything kept, a changed mount
-// table the whole chain.
+// Applies every queued change; a lost queue (overflow) forgets everything kept, and so does a
+// changed mount table: a mount changes where a name of the chain leads, and one on a file puts
+// another file behind a listed name, neither with an event in the folder.
 void KeptFolders::applyChanges()
 {
     if (notify_ < 0)
@@ -54,10 +55,12 @@ void KeptFolders::applyChanges()
         if (count < 0)
             forgetChain();
         for (int i = 0; i < count; ++i) {
-            if (ready[i].data.fd == mounts_)
+            if (ready[i].data.fd == mounts_) {
+                forgetListings();
                 forgetChain();
-            else
+            } else {
                 changes = true;
+            }
         }
         if (!changes)
             return;

@@ -42,8 +42,9 @@ HFILE fail(OFSTRUCT& of, int error)
 // How an open treats a file that is not there yet, or is.
 enum class Creation { None, Create, CreateNew };
 
-// Opens the host file for the access of style, tests its sharing and registers it.
-HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation creation)
+// Opens the host file for the access of style, tests its sharing and registers it. `opened`, when
+// not -1, is the file opened for reading already (see openListedFile).
+HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation creation, int opened = -1)
 {
     bool create = creation != Creation::None;
     ShareClaim claim = shareClaimOf(style);
@@ -57,7 +58,7 @@ HFILE openHost(OFSTRUCT& of, const ResolvedPath& path, unsigned style, Creation 
             return createRegularFile(path.host.c_str(), access, mode);
         return openRegularFile(path.host.c_str(), (create ? O_CREAT : 0) | access, mode, &st, Waiting::AfterRefusal);
     };
-    int fd = openFor(claim.writes ? O_RDWR : O_RDONLY);
+    int fd = opened >= 0 ? opened : openFor(claim.writes ? O_RDWR : O_RDONLY);
     bool lockable = fd >= 0;
     if (fd < 0 && claim.writes && errno == EACCES) {
         fd = openFor(O_WRONLY);
@@ -102,6 +103,14 @@ HFILE openOnDisc(OFSTRUCT& of, const ResolvedPath& path)
     return handle == HFILE_ERROR ? fail(of, dos_error::AccessDenied) : handle;
 }
 
+// The file a kept listing named as a plain file, opened for reading without the lookup's look at
+// it: the open neither follows a link nor takes anything but a regular file (its own status
+// check). -1 when the host has something else there now, or nothing, or no way to it.
+int openListedFile(const ResolvedPath& path)
+{
+    return openRegularFile(path.host.c_str(), O_RDONLY | O_NOFOLLOW, 0, nullptr, Waiting::AfterRefusal);
+}
+
 HFILE deleteFile(OFSTRUCT& of, const ResolvedPath& path)
 {
     struct stat st {};
@@ -138,7 +147,9 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
         return fail(of, dos_error::FileNotFound);
 
     PathStatus status = PathStatus::Ok;
-    auto path = resolveDosPath(lpFileName, &status);
+    // Reading an existing file: its open looks at it, so the lookup need not (LastStep).
+    bool readsOnly = !(wStyle & (OF_PARSE | OF_DELETE | OF_CREATE)) && (wStyle & AccessBits) == OF_READ;
+    auto path = resolveDosPath(lpFileName, &status, readsOnly ? LastStep::OpensToRead : LastStep::Nothing);
     if (!path)
         return fail(of, unresolvedPathError(status));
     std::string full = mv::core::asciiUpper(path->name.text());
@@ -157,6 +168,20 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
     bool changes = (wStyle & (OF_DELETE | OF_CREATE)) || (wStyle & AccessBits) != OF_READ;
     if (changes && onReadOnlyMedium(*path))
         return fail(of, dos_error::AccessDenied);
+    auto opened = [&](HFILE handle) {
+        if (handle != HFILE_ERROR && (wStyle & OF_EXIST))
+            openFiles().close(handle);   // OF_EXIST opens and closes again; the result says it worked
+        return handle;
+    };
+    if (path->fileUnasked) {
+        int fd = openListedFile(*path);
+        if (fd >= 0)
+            return opened(openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::None, fd));
+        // Whatever is there now is asked of the host, and answered as without the listing.
+        path = resolveDosPath(lpFileName, &status);
+        if (!path)
+            return fail(of, unresolvedPathError(status));
+    }
     auto facts = pathFacts(*path);
     bool exists = facts.has_value();
     if (exists && facts->directory)
@@ -176,11 +201,7 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT wStyle)
     unsigned access = wStyle & AccessBits;
     if (access != OF_READ && facts->readOnly)
         return fail(of, dos_error::AccessDenied);
-    HFILE handle = path->image ? openOnDisc(of, *path) : openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::None);
-    if (handle != HFILE_ERROR && (wStyle & OF_EXIST)) {
-        openFiles().close(handle);   // OF_EXIST opens and closes again; the result says it worked
-    }
-    return handle;
+    return opened(path->image ? openOnDisc(of, *path) : openHost(of, *path, wStyle & (AccessBits | ShareBits), Creation::None));
 }
 
 HFILE WINAPI DosCreateNewFile(LPCSTR lpPath, UINT wStyle)

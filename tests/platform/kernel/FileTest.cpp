@@ -454,6 +454,117 @@ TEST_F(Files, NewNamesGoWhereThePathLeadsNow)
     }
 }
 
+namespace {
+
+// Runs change in another process of the host and waits for it; its exit code, -1 when it did not exit.
+int inAnotherProcess(const std::function<int()>& change)
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(change());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// A file opened for reading that a kept listing knows as a plain file is opened without a look at
+// it first: whatever another process put behind its name since, the open answers as the host has
+// it now.
+TEST_F(Files, OpensForReadingSeeTheFileAsItIsNow)
+{
+    m.writeFile("C:\\DATA\\OTHER.TXT", "other");
+    const fs::path other = m.hostPath("C:\\DATA\\OTHER.TXT");
+    const fs::path outside = m.folder() / "outside.txt";
+    std::ofstream(outside) << "outside";
+    struct Step {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        WORD error;
+        const char* read;   // what the open reads, when it opens
+    } steps[] = {
+        {"left as it was", [](const fs::path&) {}, 0, "first"},
+        {"written again", [](const fs::path& file) { std::ofstream(file) << "second"; }, 0, "second"},
+        {"removed", [](const fs::path& file) { fs::remove(file); }, 2, nullptr},
+        {"its folder removed", [](const fs::path& file) { fs::remove_all(file.parent_path()); }, 3, nullptr},
+        {"replaced by a named pipe", [](const fs::path& file) { fs::remove(file); mkfifo(file.c_str(), 0644); }, 2,
+         nullptr},
+        {"replaced by a folder", [](const fs::path& file) { fs::remove(file); fs::create_directory(file); }, 5, nullptr},
+        {"replaced by a link to a file of the drive",
+         [&](const fs::path& file) { fs::remove(file); fs::create_symlink(other, file); }, 0, "other"},
+        {"replaced by a link off the drive",
+         [&](const fs::path& file) { fs::remove(file); fs::create_symlink(outside, file); }, 5, nullptr},
+    };
+    int folders = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        // A new folder each time, so that its listing is read from the folder with the file in it.
+        std::string folder = "C:\\READ" + std::to_string(folders++);
+        m.writeFile(folder + "\\Data.Bin", "first");
+        const fs::path file = m.hostPath(folder + "\\Data.Bin");
+        std::string dos = folder + "\\DATA.BIN";
+        for (int i = 0; i < 2; ++i) {
+            HFILE h = _lopen(dos.c_str(), OF_READ);
+            ASSERT_NE(h, HFILE_ERROR);
+            _lclose(h);
+        }
+        ASSERT_EQ(inAnotherProcess([&] { step.change(file); return 0; }), 0);
+        OFSTRUCT of{};
+        HFILE h = OpenFile(dos.c_str(), &of, OF_READ | OF_SHARE_DENY_WRITE);
+        EXPECT_EQ(of.nErrCode, step.error);
+        ASSERT_EQ(h != HFILE_ERROR, step.read != nullptr);
+        if (step.read) {
+            char bytes[16] = {};
+            EXPECT_EQ(_lread(h, bytes, sizeof bytes - 1), UINT(std::strlen(step.read)));
+            EXPECT_STREQ(bytes, step.read);
+            _lclose(h);
+        }
+    }
+}
+
+// The folders the lookups keep are not watched for their permissions. A user who may no longer
+// pass through a folder of the way gets the answers the host gives without anything kept: an
+// exclusive creation makes nothing, an open of a listed file fails with "path not found", and
+// both work again once the way is open. Run as a user without root's privilege to pass anyway.
+TEST_F(Files, AWayClosedByPermissionsIsClosedToKeptAnswersToo)
+{
+    m.writeFile("C:\\DATA\\SUB\\Data.Bin", "data");
+    const fs::path root = m.hostPath("C:\\");
+    const fs::path data = m.hostPath("C:\\DATA");
+    int failed = inAnotherProcess([&] {
+        if (geteuid() == 0) {
+            for (const auto& entry : fs::recursive_directory_iterator(m.folder()))
+                lchown(entry.path().c_str(), 65534, 65534);
+            if (chown(m.folder().c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                return 100;
+        }
+        for (int i = 0; i < 4; ++i) {   // the way kept, SUB's names listed
+            HFILE h = _lopen("C:\\DATA\\SUB\\DATA.BIN", OF_READ);
+            if (h == HFILE_ERROR)
+                return 101;
+            _lclose(h);
+        }
+        int code = 0;
+        for (const fs::path& closed : {root, data}) {
+            if (chmod(closed.c_str(), 0) != 0)
+                return 102;
+            HFILE made = DosCreateNewFile("C:\\DATA\\SUB\\NEW.TMP", OF_READWRITE);
+            OFSTRUCT of{};
+            HFILE opened = OpenFile("C:\\DATA\\SUB\\data.bin", &of, OF_READ);
+            code |= (made != HFILE_ERROR ? 1 : 0) | (opened != HFILE_ERROR || of.nErrCode != 3 ? 2 : 0);
+            if (chmod(closed.c_str(), 0755) != 0)
+                return 103;
+            opened = OpenFile("C:\\DATA\\SUB\\data.bin", &of, OF_READ);
+            code |= opened == HFILE_ERROR ? 4 : 0;
+            _lclose(opened);
+        }
+        return code;
+    });
+    EXPECT_EQ(failed, 0) << "1: a name made, 2: an open not refused as the host refuses it, 4: not opened again";
+    EXPECT_FALSE(fs::exists(data / "SUB" / "NEW.TMP"));
+}
+
 TEST_F(Files, StatusAttributesAndDates)
 {
     struct Case {
