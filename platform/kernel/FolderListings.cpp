@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-#include "core/AsciiText.h"
 #include "kernel/KeptFolders.h"
 #include "kernel/LocalFileSystems.h"
 

@@ -37,10 +37,11 @@ struct FolderId {
 
 // The entry of the folder at path dir (whose identity is id) that equals part without regard to
 // case: the caller's spelling, then all upper case, then all lower case, then the first in name
-// order, with what the listing knows of its type. An empty name when none does. nullopt when the folder has no listing: kept listings answer always,
-// and with `build` a listing is made first where the host allows it. The changes queued so far are
-// applied first, unless `changesApplied` says this lookup has done so already (one path's
-// components are looked up in one go); it is set once they are.
+// order, with what the listing knows of its type. An empty name when none does. nullopt when the
+// folder has no listing: kept listings answer always, and with `build` a listing is made first
+// where the host allows it. The changes queued so far are applied first, unless `changesApplied`
+// says this lookup has done so already (one path's components are looked up in one go); it is set
+// once they are.
 std::optional<ListedName> listedMatch(const std::string& dir, FolderId id, const std::string& part, bool build,
                                       bool& changesApplied);
 
