@@ -532,12 +532,14 @@ TEST_F(Files, AWayClosedByPermissionsIsClosedToKeptAnswersToo)
     m.writeFile("C:\\DATA\\SUB\\Data.Bin", "data");
     const fs::path root = m.hostPath("C:\\");
     const fs::path data = m.hostPath("C:\\DATA");
+    constexpr int NoUnprivilegedUser = 100;
     int failed = inAnotherProcess([&] {
         if (geteuid() == 0) {
             for (const auto& entry : fs::recursive_directory_iterator(m.folder()))
-                lchown(entry.path().c_str(), 65534, 65534);
+                if (lchown(entry.path().c_str(), 65534, 65534) != 0)
+                    return NoUnprivilegedUser;
             if (chown(m.folder().c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-                return 100;
+                return NoUnprivilegedUser;
         }
         for (int i = 0; i < 4; ++i) {   // the way kept, SUB's names listed
             HFILE h = _lopen("C:\\DATA\\SUB\\DATA.BIN", OF_READ);
@@ -561,6 +563,8 @@ TEST_F(Files, AWayClosedByPermissionsIsClosedToKeptAnswersToo)
         }
         return code;
     });
+    if (failed == NoUnprivilegedUser)
+        GTEST_SKIP() << "root here cannot become an unprivileged user (a user namespace without it)";
     EXPECT_EQ(failed, 0) << "1: a name made, 2: an open not refused as the host refuses it, 4: not opened again";
     EXPECT_FALSE(fs::exists(data / "SUB" / "NEW.TMP"));
 }
