@@ -50,9 +50,9 @@ size_t ListedNames::slotOf(std::string_view name, uint32_t hash) const
     }
 }
 
-uint32_t ListedNames::newEntry(std::string_view name, unsigned char type, uint32_t hash)
+uint32_t ListedNames::newEntry(std::string_view name, unsigned char type)
 {
-    Entry entry{{std::string(name), type}, hash, 0};
+    Entry entry{{std::string(name), type}, 0};
     if (freeEntries_.empty()) {
         entries_.push_back(std::move(entry));
         return static_cast<uint32_t>(entries_.size());
@@ -85,7 +85,7 @@ void ListedNames::add(std::string_view name, unsigned char type)
     uint32_t hash = foldedHash(name);
     size_t at = slotOf(name, hash);
     if (slots_[at].entry == 0) {
-        slots_[at] = {hash, newEntry(name, type, hash)};
+        slots_[at] = {hash, newEntry(name, type)};
         ++groups_;
         return;
     }
@@ -97,7 +97,7 @@ void ListedNames::add(std::string_view name, unsigned char type)
         }
         last = number;
     }
-    uint32_t added = newEntry(name, type, hash);   // may move the entries: the link is set after
+    uint32_t added = newEntry(name, type);   // may move the entries: the link is set after
     entries_[last - 1].next = added;
 }
 

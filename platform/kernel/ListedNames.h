@@ -35,7 +35,6 @@ public:
 private:
     struct Entry {
         ListedName listed;
-        uint32_t hash = 0;
         uint32_t next = 0;   // the group's next spelling, as an entry number (index + 1); 0 ends it
     };
     // A slot holds an entry number (0: empty) with the entry's hash, so that most probes that are
@@ -47,7 +46,7 @@ private:
 
     static uint32_t foldedHash(std::string_view name);
     size_t slotOf(std::string_view name, uint32_t hash) const;   // the group's slot, or an empty one
-    uint32_t newEntry(std::string_view name, unsigned char type, uint32_t hash);
+    uint32_t newEntry(std::string_view name, unsigned char type);
     void grow();
     void removeSlot(size_t at);
 
