@@ -10,8 +10,9 @@
  * again through its parent's descriptor after the watch that reports its change was set. Symbolic
  * links are never kept (the lookup follows them, and checks where they lead, as before), nor
  * folders on file systems whose changes this host's kernel does not all see. Permissions are not
- * followed: a lookup that finds its file has had every folder of the way searched by the host,
- * and one that misses confirms its kept folders (DosPath.cpp). Where the chain cannot answer, the
+ * followed: a lookup that finds its file has had every folder of the way searched by the host
+ * (by its look at the file, or the caller's open of it), and one that misses confirms its kept folders (DosPath.cpp), unless the caller's own call walks
+ * the same way right after (DosPath.h, LastStep::Creates). Where the chain cannot answer, the
  * caller asks the host, as it would without it. The file at the end of a path is always asked
  * for, by the lookup or by the caller's own open (DosPath.h, LastStep): its size, times and mode
  * are what the caller wants.
