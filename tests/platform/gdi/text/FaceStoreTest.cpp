@@ -71,9 +71,14 @@ public:
         fs::copy_file(kLiberation, folder / "fonts/a/LiberationSans-Regular.ttf");
         folder.write("fonts.conf", configuration(folder.path()));
         cacheHome = (folder / "cache").string();
-        // The first run builds fontconfig's cache of the new font folder; once the stamps have
-        // settled, the next keeps its choice and the one after it answers from it.
-        probe();
+        // The first run builds fontconfig's cache of the new font folder and keeps nothing: its
+        // configuration is dated ahead, so young however long the run takes to start. Dated back
+        // and settled, the next run keeps its choice and the one after it answers from it.
+        const fs::path conf = folder / "fonts.conf";
+        const auto written = fs::last_write_time(conf);
+        fs::last_write_time(conf, written + std::chrono::hours(1));
+        EXPECT_FALSE(probe().stored);
+        fs::last_write_time(conf, written);
         std::this_thread::sleep_for(kSettle);
         EXPECT_FALSE(probe().stored);
         Probe kept = probe();
