@@ -34,8 +34,7 @@ HBITMAP createBitmapObject(int width, int height, int bitsPerPixel)
     if (!bitmapSizeAllowed(width, height))
         return nullptr;
     auto surface = std::make_shared<core::Surface>(width, height, bitsPerPixel, 0);
-    if (depthOf(bitsPerPixel) == Depth::Indexed)
-        noteColours(*surface, KnownColours::BlackWhite);
+    noteColours(*surface, KnownColours::BlackWhite);   // all black
     return addObject<HBITMAP>(std::make_shared<Bitmap>(std::move(surface)));
 }
 

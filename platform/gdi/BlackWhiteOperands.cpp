@@ -14,12 +14,6 @@ namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
 
-// The operation's result bit for source bit s and destination bit d (no pattern).
-bool resultBit(uint8_t t, int s, int d)
-{
-    return (t >> (s * 2 + d)) & 1;
-}
-
 // With one operand fixed, the result is a constant or the other operand, not its complement:
 // `ifZero` and `ifOne` are the results for the other operand's bit 0 and 1.
 bool notComplement(bool ifZero, bool ifOne)
@@ -34,12 +28,12 @@ std::optional<BlackWhiteCases> blackWhiteCases(uint8_t t)
     if (ropUsesPattern(t) || !ropUsesSource(t) || !ropUsesDest(t))
         return std::nullopt;
     return BlackWhiteCases{
-        .sourceBlack = notComplement(resultBit(t, 0, 0), resultBit(t, 0, 1)),
-        .sourceWhite = notComplement(resultBit(t, 1, 0), resultBit(t, 1, 1)),
-        .destBlack = notComplement(resultBit(t, 0, 0), resultBit(t, 1, 0)),
-        .destWhite = notComplement(resultBit(t, 0, 1), resultBit(t, 1, 1)),
-        .blackForSourceBlack = !resultBit(t, 0, 0) && !resultBit(t, 0, 1),
-        .blackForSourceWhite = !resultBit(t, 1, 0) && !resultBit(t, 1, 1),
+        .sourceBlack = notComplement(ropResultBit(t, 0, 0), ropResultBit(t, 0, 1)),
+        .sourceWhite = notComplement(ropResultBit(t, 1, 0), ropResultBit(t, 1, 1)),
+        .destBlack = notComplement(ropResultBit(t, 0, 0), ropResultBit(t, 1, 0)),
+        .destWhite = notComplement(ropResultBit(t, 0, 1), ropResultBit(t, 1, 1)),
+        .blackForSourceBlack = !ropResultBit(t, 0, 0) && !ropResultBit(t, 0, 1),
+        .blackForSourceWhite = !ropResultBit(t, 1, 0) && !ropResultBit(t, 1, 1),
     };
 }
 
@@ -62,6 +56,18 @@ bool blackOperandNoted(const core::Surface& from, const core::Surface& out, cons
     return s && d && s->mask == d->mask && s->maskVersion == d->maskVersion && s->maskValue != d->maskValue &&
            d->dx == dx + s->dx && d->dy == dy + s->dy && inside(area, d->area) &&
            inside(area.translated(dx, dy), s->area);
+}
+
+void noteBlackLeft(const BlackWhiteCases& cases, const core::Surface& from, const core::Surface& out,
+                   const core::IntRect& area, int dx, int dy)
+{
+    if (cases.blackForSourceBlack || cases.blackForSourceWhite)
+        out.noteBlackUnderMask({.mask = from.id(),
+                                .maskVersion = from.version(),
+                                .maskValue = cases.blackForSourceBlack ? 0u : White,
+                                .area = area,
+                                .dx = dx,
+                                .dy = dy});
 }
 
 namespace {

@@ -36,6 +36,12 @@ std::optional<BlackWhiteCases> blackWhiteCases(uint8_t t);
 // black, the other where the same mask, as it was then, is white.
 bool blackOperandNoted(const core::Surface& from, const core::Surface& out, const core::IntRect& area, int dx, int dy);
 
+// Notes on `out`, just written by operation `cases` from the black-and-white source `from` over
+// `area` (the source lying (dx, dy) further on), where the source's value that gives black left it
+// black; nothing when neither value gives black.
+void noteBlackLeft(const BlackWhiteCases& cases, const core::Surface& from, const core::Surface& out,
+                   const core::IntRect& area, int dx, int dy);
+
 // Whether every pixel of the rows has a source or destination value of one of the cases (rows of
 // n values, each a stride further on).
 bool everyPixelBlackWhiteCase(const BlackWhiteCases& cases, const uint32_t* s, ptrdiff_t sStride, const uint32_t* d,

@@ -18,6 +18,7 @@
 #include "gdi/BlackWhiteOperands.h"
 #include "gdi/Brush.h"
 #include "gdi/ColorMatch.h"
+#include "gdi/NotedOperandRows.h"
 #include "gdi/PaletteColours.h"
 #include "gdi/RasterOp.h"
 #include "gdi/SystemPalette.h"
@@ -107,14 +108,10 @@ bool ranOnColours(uint8_t rop, const core::Surface& from, core::Surface& out, co
         return false;
     if (!holdsPaletteColours(from, area.translated(dx, dy)) || !holdsPaletteColours(out, area))
         return false;
-    ropRows(rop, 0, s, from.width(), out.row(area.top) + area.left, out.width(), n, rows, rawMask(Depth::Rgb888));
-    if (fromKnown == KnownColours::BlackWhite && (cases->blackForSourceBlack || cases->blackForSourceWhite))
-        out.noteBlackUnderMask({.mask = from.id(),
-                                .maskVersion = from.version(),
-                                .maskValue = cases->blackForSourceBlack ? 0u : 0xFFFFFFu,
-                                .area = area,
-                                .dx = dx,
-                                .dy = dy});
+    ropRowsNoted(rop, {.sourceBlackWhite = fromKnown == KnownColours::BlackWhite, .blackOperandEverywhere = notesDecide},
+                 0, s, from.width(), out.row(area.top) + area.left, out.width(), n, rows, rawMask(Depth::Rgb888));
+    if (fromKnown == KnownColours::BlackWhite)
+        noteBlackLeft(*cases, from, out, area, dx, dy);
     // It wrote black, white and colours of the operands; black and white alone from black and white.
     if (outKnown != KnownColours::Unknown)
         noteColours(out, outKnown == KnownColours::BlackWhite && fromKnown == KnownColours::BlackWhite
@@ -207,7 +204,17 @@ bool runBlit(const BlitRequest& request)
         ptrdiff_t step = bottomUp ? -1 : 1;
         const uint32_t* s = src ? std::as_const(*src->surface).row(first + dy) + area.left + dx : nullptr;
         ptrdiff_t sStride = src ? step * src->surface->width() : 0;
-        ropRows(request.rop, pattern, s, sStride, out.row(first) + area.left, step * out.width(), n, area.height(), mask);
+        // What the notes of two surfaces say of the operands (a mask; a picture and a background
+        // cleared through one) lets the operation store only what it changes.
+        const bool twoSurfaces = src && src->surface != dst->surface;
+        const bool maskSource = twoSurfaces && notedColours(*src->surface) == KnownColours::BlackWhite;
+        const NotedOperands known{.sourceBlackWhite = maskSource,
+                                  .blackOperandEverywhere =
+                                      twoSurfaces && blackOperandNoted(*src->surface, out, area, dx, dy)};
+        ropRowsNoted(request.rop, known, pattern, s, sStride, out.row(first) + area.left, step * out.width(), n,
+                     area.height(), mask);
+        if (auto cases = blackWhiteCases(request.rop); cases && maskSource)
+            noteBlackLeft(*cases, *src->surface, out, area, dx, dy);
         return true;
     }
     for (int i = 0; i < area.height(); ++i) {
@@ -306,13 +313,14 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF crColor)
     if (!point)
         return CLR_INVALID;
     Pixel p = dc->toPixel(crColor);
-    // toPixel gave a palette colour; black and white keep a surface of black and white as it was.
+    // Black and white keep a surface of black and white as it was; on the palette display toPixel
+    // gave a palette colour.
+    const bool indexed = depthOf(dc->surface->bitsPerPixel()) == Depth::Indexed;
     KnownColours known = notedColours(*dc->surface);
     if (known == KnownColours::BlackWhite && p != 0 && p != 0xFFFFFF)
-        known = KnownColours::Palette;
+        known = indexed ? KnownColours::Palette : KnownColours::Unknown;
     dc->surface->set(point->first, point->second, p);
-    if (depthOf(dc->surface->bitsPerPixel()) == Depth::Indexed)
-        noteColours(*dc->surface, known);
+    noteColours(*dc->surface, known);
     return colorOf(p);
 }
 

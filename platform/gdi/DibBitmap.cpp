@@ -69,8 +69,9 @@ HBITMAP bitmapFromPicture(HDC hdc, const DibPicture& picture)
         }
         out[i] = it->second;
     }
-    // Every pixel was matched to the palette; a mask comes out black and white.
-    if (palette)
+    // A mask comes out black and white, at every depth; on the palette display every pixel was
+    // matched to the palette.
+    if (blackWhite || palette)
         noteColours(surface, blackWhite ? KnownColours::BlackWhite : KnownColours::Palette);
     return handle;
 }

@@ -1,8 +1,9 @@
 /*
  * PaletteColours.h -- whether an 8-bit surface holds only colours of the system palette as it is
- * now, or only black and white (which every palette holds). Only then does a stored colour stand
- * for exactly one palette index (its lowest), which lets a raster operation whose operands are
- * black or white work on the colours themselves.
+ * now, or a surface of any depth only black and white (which every palette holds). Only then does
+ * a stored colour stand for exactly one palette index (its lowest), which lets a raster operation
+ * whose operands are black or white work on the colours themselves; and an operation of a black
+ * and white source (a mask) knows what it does at each pixel from the source alone.
  *
  * A surface is known to hold them from a note kept by the writers that store such colours only
  * (new black bitmaps, pictures, SetPixel, block transfers); any other write makes the note stale,

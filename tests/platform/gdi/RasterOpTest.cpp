@@ -6,6 +6,9 @@
 #include <string>
 
 #include "GdiTestSupport.h"
+#include "gdi/BlackWhiteOperands.h"
+#include "gdi/ColorMatch.h"
+#include "gdi/PaletteColours.h"
 #include "gdi/RasterOp.h"
 
 namespace {
@@ -94,6 +97,118 @@ TEST_F(RasterOpTest, EveryRowWidthAndPlaceGivesEachPixelItsOwnResult)
             SelectObject(dst, oldBrush);
             DeleteObject(brush);
         }
+    }
+}
+
+// A mask: black and white in runs shorter and longer than a vector step, different in every row.
+COLORREF maskAt(int x, int y) { return (x * 3 + y * 5) % 11 < 6 ? RGB(0, 0, 0) : RGB(255, 255, 255); }
+
+// A source known to hold only black and white (a mask) lets an operation store only the pixels it
+// changes, without reading the destination. Every pixel still takes its own result, in rows of
+// every width and over a whole bitmap (one long row), and a grey written where no note follows it
+// (in the last step of the area) is seen.
+TEST_F(RasterOpTest, ABlackAndWhiteSourceGivesEachPixelItsOwnResult)
+{
+    constexpr int Wide = 30, High = 3;
+    struct Area {
+        int x, y, width, height, srcX, srcY;
+    };
+    for (const RopCase& c : ropCases) {
+        for (Area a : {Area{3, 1, 1, 2, 5, 0}, Area{3, 1, 7, 2, 5, 1}, Area{3, 1, 9, 2, 5, 0},
+                       Area{3, 1, 17, 2, 5, 1}, Area{0, 0, Wide, High, 0, 0}}) {
+            for (bool grey : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(a.width) + (grey ? ", grey" : ""));
+                Canvas src(Wide, High, 24), dst(Wide, High, 24);
+                for (int y = 0; y < High; ++y)
+                    for (int x = 0; x < Wide; ++x) {
+                        SetPixel(src, x, y, maskAt(x, y));
+                        SetPixel(dst, x, y, destAt(x, y));
+                    }
+                auto mask = mv::gdi::surfaceOfBitmap(src.bitmap);
+                ASSERT_EQ(mv::gdi::notedColours(*mask), mv::gdi::KnownColours::BlackWhite);
+                if (grey)
+                    mask->set(a.srcX + a.width - 1, a.srcY + a.height - 1, 0x808080);
+                HBRUSH brush = CreateSolidBrush(P);
+                HGDIOBJ oldBrush = SelectObject(dst, brush);
+                ASSERT_TRUE(BitBlt(dst, a.x, a.y, a.width, a.height, src, a.srcX, a.srcY, c.rop));
+                const uint8_t t = mv::gdi::ropIndex(c.rop);
+                for (int y = 0; y < High; ++y)
+                    for (int x = 0; x < Wide; ++x) {
+                        bool inside = x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+                        COLORREF expected = destAt(x, y);
+                        if (inside)
+                            expected = mv::gdi::colorOf(mv::gdi::applyRop3(t, mv::gdi::pixelOf(P),
+                                                                           mask->at(x - a.x + a.srcX, y - a.y + a.srcY),
+                                                                           mv::gdi::pixelOf(expected)) & M);
+                        ASSERT_EQ(GetPixel(dst, x, y), expected) << x << "," << y;
+                    }
+                SelectObject(dst, oldBrush);
+                DeleteObject(brush);
+            }
+        }
+    }
+}
+
+// A picture and a background cleared through one mask leave a black operand at every pixel of the
+// OR that follows, which then stores the picture where it is not black and reads nothing of the
+// background. Where something between breaks that, every pixel is still the OR of its colours.
+TEST_F(RasterOpTest, AMaskedPictureOrsTheColoursWhereSomethingBetweenBreaksTheMask)
+{
+    constexpr int W = 19, H = 4;
+    struct Between {
+        const char* name;
+        bool mask, picture, background;   // a mask pixel flipped after the picture's clearing, a picture
+                                          // pixel set, a background pixel set before the OR
+        DWORD clear;                      // how the picture is cleared through the mask
+        int shift;   // the picture ORed this far to the right of where the mask went, as much narrower
+    };
+    const DWORD underWhite = 0x00220326;
+    for (Between between : {Between{"nothing", false, false, false, underWhite, 0},
+                            Between{"the mask changed", true, false, false, underWhite, 0},
+                            Between{"the picture written", false, true, false, underWhite, 0},
+                            Between{"the background written", false, false, true, underWhite, 0},
+                            Between{"the picture cleared where the mask is black", false, false, false, SRCAND, 0},
+                            Between{"another place", false, false, false, underWhite, 1}}) {
+        SCOPED_TRACE(between.name);
+        Canvas mask(W, H, 24), picture(W, H, 24), back(W + 4, H + 2, 24);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                SetPixel(mask, x, y, maskAt(x, y));
+                SetPixel(picture, x, y, sourceAt(x, y) | RGB(1, 0, 0));   // no black of its own
+            }
+        for (int y = 0; y < H + 2; ++y)
+            for (int x = 0; x < W + 4; ++x)
+                SetPixel(back, x, y, destAt(x, y) | RGB(1, 0, 0));
+        // (0,0) is black in the mask, (1,0) white
+        ASSERT_EQ(maskAt(0, 0), RGB(0, 0, 0));
+        ASSERT_EQ(maskAt(1, 0), RGB(0, 0, 0));
+        ASSERT_EQ(maskAt(2, 0), RGB(255, 255, 255));
+        ASSERT_TRUE(BitBlt(picture, 0, 0, W, H, mask, 0, 0, between.clear));
+        if (between.mask)
+            SetPixel(mask, 0, 0, RGB(255, 255, 255));
+        ASSERT_TRUE(BitBlt(back, 1, 1, W, H, mask, 0, 0, SRCAND));
+        if (between.picture)
+            SetPixel(picture, 2, 0, RGB(9, 9, 9));
+        if (between.background)
+            SetPixel(back, 1 + 1, 1, RGB(9, 9, 9));
+        const int x0 = 1 + between.shift;
+        auto s = mv::gdi::surfaceOfBitmap(picture.bitmap), d = mv::gdi::surfaceOfBitmap(back.bitmap);
+        const mv::core::IntRect area{x0, 1, x0 + W - between.shift, 1 + H};
+        if (!between.mask && !between.picture && !between.background && between.clear == underWhite && !between.shift) {
+            ASSERT_TRUE(mv::gdi::blackOperandNoted(*s, *d, area, -x0, -1)) << "the notes vouch for every pixel";
+        }
+        std::vector<uint32_t> expected(d->pixels().begin(), d->pixels().end());
+        int storingWouldDiffer = 0;   // pixels where storing the picture where it is not black is wrong
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W - between.shift; ++x) {
+                uint32_t& e = expected[size_t(y + 1) * (W + 4) + size_t(x0 + x)];
+                uint32_t stored = s->at(x, y) ? s->at(x, y) : e;
+                e |= s->at(x, y);
+                storingWouldDiffer += stored != e;
+            }
+        EXPECT_EQ(storingWouldDiffer > 0, between.name != std::string("nothing")) << "the case shows a fault";
+        ASSERT_TRUE(BitBlt(back, x0, 1, W - between.shift, H, picture, 0, 0, SRCPAINT));
+        EXPECT_EQ(std::vector<uint32_t>(d->pixels().begin(), d->pixels().end()), expected);
     }
 }
 
