@@ -3,6 +3,7 @@
  */
 #include "gdi/BlackWhiteOperands.h"
 
+#include <array>
 #include <climits>
 
 #include "gdi/PixelSteps.h"
@@ -16,25 +17,43 @@ constexpr uint32_t White = 0xFFFFFF;
 
 // With one operand fixed, the result is a constant or the other operand, not its complement:
 // `ifZero` and `ifOne` are the results for the other operand's bit 0 and 1.
-bool notComplement(bool ifZero, bool ifOne)
+constexpr bool notComplement(bool ifZero, bool ifOne)
 {
     return !(ifZero && !ifOne);
 }
 
+struct CasesOf {
+    bool applies;
+    BlackWhiteCases cases;
+};
+
+constexpr CasesOf casesOf(uint8_t t)
+{
+    return {.applies = !ropUsesPattern(t) && ropUsesSource(t) && ropUsesDest(t),
+            .cases = {
+                .sourceBlack = notComplement(ropResultBit(t, 0, 0), ropResultBit(t, 0, 1)),
+                .sourceWhite = notComplement(ropResultBit(t, 1, 0), ropResultBit(t, 1, 1)),
+                .destBlack = notComplement(ropResultBit(t, 0, 0), ropResultBit(t, 1, 0)),
+                .destWhite = notComplement(ropResultBit(t, 0, 1), ropResultBit(t, 1, 1)),
+                .blackForSourceBlack = !ropResultBit(t, 0, 0) && !ropResultBit(t, 0, 1),
+                .blackForSourceWhite = !ropResultBit(t, 1, 0) && !ropResultBit(t, 1, 1),
+            }};
+}
+
+// Worked out once for every operation: every transfer of the palette display and of a mask asks.
+constexpr std::array<CasesOf, 256> everyCase = [] {
+    std::array<CasesOf, 256> table{};
+    for (int t = 0; t < 256; ++t)
+        table[size_t(t)] = casesOf(uint8_t(t));
+    return table;
+}();
+
 } // namespace
 
-std::optional<BlackWhiteCases> blackWhiteCases(uint8_t t)
+const BlackWhiteCases* blackWhiteCases(uint8_t t)
 {
-    if (ropUsesPattern(t) || !ropUsesSource(t) || !ropUsesDest(t))
-        return std::nullopt;
-    return BlackWhiteCases{
-        .sourceBlack = notComplement(ropResultBit(t, 0, 0), ropResultBit(t, 0, 1)),
-        .sourceWhite = notComplement(ropResultBit(t, 1, 0), ropResultBit(t, 1, 1)),
-        .destBlack = notComplement(ropResultBit(t, 0, 0), ropResultBit(t, 1, 0)),
-        .destWhite = notComplement(ropResultBit(t, 0, 1), ropResultBit(t, 1, 1)),
-        .blackForSourceBlack = !ropResultBit(t, 0, 0) && !ropResultBit(t, 0, 1),
-        .blackForSourceWhite = !ropResultBit(t, 1, 0) && !ropResultBit(t, 1, 1),
-    };
+    const CasesOf& c = everyCase[t];
+    return c.applies ? &c.cases : nullptr;
 }
 
 namespace {

@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "core/Surface.h"
 
@@ -28,8 +27,8 @@ struct BlackWhiteCases {
     bool blackForSourceBlack, blackForSourceWhite;
 };
 
-// None for an operation that takes a pattern or does not take both source and destination.
-std::optional<BlackWhiteCases> blackWhiteCases(uint8_t t);
+// Null for an operation that takes a pattern or does not take both source and destination.
+const BlackWhiteCases* blackWhiteCases(uint8_t t);
 
 // Whether the notes the two surfaces keep (core::BlackUnderMask) show that every pixel of `area` of
 // `out`, and of `area` moved by (dx, dy) in `from`, has a black operand: one is black where a mask is

@@ -89,7 +89,7 @@ bool ranOnColours(uint8_t rop, const core::Surface& from, core::Surface& out, co
 {
     if (&from == &out || depthOf(from.bitsPerPixel()) != Depth::Indexed)
         return false;
-    auto cases = blackWhiteCases(rop);
+    const BlackWhiteCases* cases = blackWhiteCases(rop);
     if (!cases || SystemPalette::instance().nearestIndex(0xFFFFFF) != 0xFF)
         return false;
     const KnownColours fromKnown = notedColours(from), outKnown = notedColours(out);
@@ -213,7 +213,7 @@ bool runBlit(const BlitRequest& request)
                                       twoSurfaces && blackOperandNoted(*src->surface, out, area, dx, dy)};
         ropRowsNoted(request.rop, known, pattern, s, sStride, out.row(first) + area.left, step * out.width(), n,
                      area.height(), mask);
-        if (auto cases = blackWhiteCases(request.rop); cases && maskSource)
+        if (const BlackWhiteCases* cases = maskSource ? blackWhiteCases(request.rop) : nullptr)
             noteBlackLeft(*cases, *src->surface, out, area, dx, dy);
         return true;
     }

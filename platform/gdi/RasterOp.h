@@ -15,11 +15,11 @@
 namespace mv::gdi {
 
 inline uint8_t ropIndex(DWORD rop) { return uint8_t(rop >> 16); }
-inline bool ropUsesPattern(uint8_t t) { return ((t >> 4) ^ t) & 0x0F; }
-inline bool ropUsesSource(uint8_t t) { return ((t >> 2) ^ t) & 0x33; }
-inline bool ropUsesDest(uint8_t t) { return ((t >> 1) ^ t) & 0x55; }
+constexpr bool ropUsesPattern(uint8_t t) { return ((t >> 4) ^ t) & 0x0F; }
+constexpr bool ropUsesSource(uint8_t t) { return ((t >> 2) ^ t) & 0x33; }
+constexpr bool ropUsesDest(uint8_t t) { return ((t >> 1) ^ t) & 0x55; }
 // The result bit of an operation that takes no pattern, for source bit s and destination bit d.
-inline bool ropResultBit(uint8_t t, int s, int d) { return (t >> (s * 2 + d)) & 1; }
+constexpr bool ropResultBit(uint8_t t, int s, int d) { return (t >> (s * 2 + d)) & 1; }
 
 // The result of one operation on stored values, all bits of them.
 inline uint32_t applyRop3(uint8_t t, uint32_t p, uint32_t s, uint32_t d)
