@@ -207,7 +207,7 @@ bool runBlit(const BlitRequest& request)
         // What the notes of two surfaces say of the operands (a mask; a picture and a background
         // cleared through one) lets the operation store only what it changes.
         const bool twoSurfaces = src && src->surface != dst->surface;
-        const bool maskSource = twoSurfaces && notedColours(*src->surface) == KnownColours::BlackWhite;
+        const bool maskSource = twoSurfaces && notedBlackWhite(*src->surface);
         const NotedOperands known{.sourceBlackWhite = maskSource,
                                   .blackOperandEverywhere =
                                       twoSurfaces && blackOperandNoted(*src->surface, out, area, dx, dy)};

@@ -16,28 +16,6 @@ constexpr Pixel White = 0xFFFFFF;
 constexpr int MonoThreshold = 383;
 } // namespace
 
-Depth depthOf(int bitsPerPixel)
-{
-    if (bitsPerPixel <= 1)
-        return Depth::Mono;
-    if (bitsPerPixel <= 8)
-        return Depth::Indexed;
-    if (bitsPerPixel <= 16)
-        return Depth::Rgb565;
-    return Depth::Rgb888;
-}
-
-uint32_t rawMask(Depth depth)
-{
-    switch (depth) {
-    case Depth::Mono: return White;
-    case Depth::Indexed: return 0xFF;
-    case Depth::Rgb565: return 0xFFFF;
-    case Depth::Rgb888: break;
-    }
-    return White;
-}
-
 uint32_t encode(Depth depth, Pixel p)
 {
     switch (depth) {

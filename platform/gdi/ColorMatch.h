@@ -19,10 +19,29 @@ namespace mv::gdi {
 
 enum class Depth { Mono, Indexed, Rgb565, Rgb888 };
 
-Depth depthOf(int bitsPerPixel);
+// Inline, as every block transfer, SetPixel and conversion asks.
+inline Depth depthOf(int bitsPerPixel)
+{
+    if (bitsPerPixel <= 1)
+        return Depth::Mono;
+    if (bitsPerPixel <= 8)
+        return Depth::Indexed;
+    if (bitsPerPixel <= 16)
+        return Depth::Rgb565;
+    return Depth::Rgb888;
+}
 
 // Bits a raster operation may set in a stored value of the depth.
-uint32_t rawMask(Depth depth);
+inline uint32_t rawMask(Depth depth)
+{
+    switch (depth) {
+    case Depth::Indexed: return 0xFF;
+    case Depth::Rgb565: return 0xFFFF;
+    case Depth::Mono:   // black and white are the pixels 0 and 0xFFFFFF
+    case Depth::Rgb888: break;
+    }
+    return 0xFFFFFF;
+}
 uint32_t encode(Depth depth, core::Pixel pixel);
 core::Pixel decode(Depth depth, uint32_t raw);
 // The same for a row of n values, with the depth decided once.

@@ -13,15 +13,13 @@ namespace mv::gdi {
 
 namespace {
 
-// No palette generation reaches it.
-constexpr uint64_t BlackWhiteTag = UINT64_MAX;
 constexpr core::Pixel Black = 0, White = 0xFFFFFF;
 
 } // namespace
 
 KnownColours notedColours(const core::Surface& surface)
 {
-    if (surface.holdsColourSet(BlackWhiteTag))
+    if (notedBlackWhite(surface))
         return KnownColours::BlackWhite;
     return surface.holdsColourSet(SystemPalette::instance().generation()) ? KnownColours::Palette
                                                                          : KnownColours::Unknown;

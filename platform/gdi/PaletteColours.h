@@ -11,14 +11,25 @@
  */
 #pragma once
 
+#include <cstdint>
+
 #include "core/Surface.h"
 
 namespace mv::gdi {
 
 enum class KnownColours { Unknown, Palette, BlackWhite };
 
+// The tag of a note of black and white, which no palette generation reaches: black and white stay
+// in every palette.
+inline constexpr uint64_t BlackWhiteTag = UINT64_MAX;
+
 // What is noted for the surface, for the palette as it is now.
 KnownColours notedColours(const core::Surface& surface);
+// Whether it is noted as black and white only (a mask), at any depth.
+inline bool notedBlackWhite(const core::Surface& surface)
+{
+    return surface.holdsColourSet(BlackWhiteTag);
+}
 inline bool notedPaletteColours(const core::Surface& surface)
 {
     return notedColours(surface) != KnownColours::Unknown;
