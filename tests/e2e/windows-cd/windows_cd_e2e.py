@@ -65,6 +65,9 @@ def prefix_keys(machine, key):
     env = dict(os.environ, WINEPREFIX=os.path.join(machine, "wine"), WINEDEBUG="-all", WINEARCH="win32")
     subprocess.run(["wine", "regedit", "/E", "Z:" + out.replace("/", "\\"), key], env=env, timeout=120,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # This Wine session has no display, so its desktop is Wine's default size; a run that starts
+    # while it lingers would join it and centre its windows on that size, off the run's screen.
+    subprocess.run(["wineserver", "-w"], env=env, timeout=60)
     if not os.path.exists(out):
         return ""
     with open(out, "rb") as f:
