@@ -4,7 +4,6 @@
 #include "gdi/BlackWhiteOperands.h"
 
 #include <array>
-#include <climits>
 
 #include "gdi/PixelSteps.h"
 #include "gdi/RasterOp.h"
@@ -150,11 +149,7 @@ __attribute__((target_clones("avx2", "default"))) bool
 everyPixelBlackWhiteCase(const BlackWhiteCases& cases, const uint32_t* s, ptrdiff_t sStride, const uint32_t* d,
                          ptrdiff_t dStride, int n, int rows)
 {
-    // Rows that follow each other without a gap are one long row.
-    if (rows > 1 && sStride == n && dStride == n && static_cast<long long>(n) * rows <= INT_MAX) {
-        n *= rows;
-        rows = 1;
-    }
+    joinGaplessRows(s, sStride, dStride, n, rows);
     const Keys sk = keysOf(cases.sourceBlack, cases.sourceWhite), dk = keysOf(cases.destBlack, cases.destWhite);
     const bool blackWhiteKeys = sk.near == 0 && sk.far == White && dk.near == 0 && dk.far == White;
     return blackWhiteKeys ? !anyMiss<true>(sk, dk, s, sStride, d, dStride, n, rows)

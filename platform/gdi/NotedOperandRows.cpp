@@ -4,10 +4,9 @@
  */
 #include "gdi/NotedOperandRows.h"
 
-#include <climits>
-
 #include <immintrin.h>
 
+#include "gdi/PixelSteps.h"
 #include "gdi/RasterOp.h"
 
 namespace mv::gdi {
@@ -78,11 +77,7 @@ void ropRowsNoted(uint8_t t, NotedOperands known, uint32_t p, const uint32_t* s,
 {
     if (!s || ropUsesPattern(t) || mask != White || !hasMaskedStores())
         return ropRows(t, p, s, sStride, d, dStride, n, rows, mask);
-    // Rows that follow each other without a gap (a whole bitmap) are one long row.
-    if (rows > 1 && dStride == n && sStride == n && static_cast<long long>(n) * rows <= INT_MAX) {
-        n *= rows;
-        rows = 1;
-    }
+    joinGaplessRows(s, sStride, dStride, n, rows);
     const Effect black = effectWhereSource(t, 0), white = effectWhereSource(t, 1);
     auto constant = [](Effect e) { return e == Effect::Black || e == Effect::White; };
     auto valueOf = [](Effect e) { return e == Effect::White ? White : 0u; };

@@ -4,7 +4,6 @@
  */
 #include "gdi/RasterOp.h"
 
-#include <climits>
 #include <cstring>
 #include <type_traits>
 
@@ -58,11 +57,7 @@ __attribute__((target_clones("avx2", "default"))) void ropRows(uint8_t t, uint32
                                                                ptrdiff_t sStride, uint32_t* d, ptrdiff_t dStride,
                                                                int n, int rows, uint32_t mask)
 {
-    // Rows that follow each other without a gap (a whole bitmap) are one long row.
-    if (rows > 1 && dStride == n && (!s || sStride == n) && static_cast<long long>(n) * rows <= INT_MAX) {
-        n *= rows;
-        rows = 1;
-    }
+    joinGaplessRows(s, sStride, dStride, n, rows);
     auto run = [&](auto op) { each(s, sStride, d, dStride, n, rows, mask, op); };
     auto runOnDest = [&](auto op) { each(nullptr, 0, d, dStride, n, rows, mask, op); };
     switch (t) {
